@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a command needs when any is missing: with apt-get
+# as root, else it says what to install. Usage: scripts/deps.sh play|test
+set -euo pipefail
+
+play_packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libncurses-dev libsdl2-dev)
+test_packages=("${play_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux clang)
+
+case "${1:-}" in
+  play) wanted=("${play_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+elif command -v sudo >/dev/null 2>&1; then
+  echo "Installing with sudo: ${missing[*]}"
+  sudo apt-get update -q
+  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+else
+  echo "Please install these Debian packages first: ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,61 @@
+#include "app/Handover.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace seneschal {
+
+namespace {
+
+std::string ownDirectory() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+
+bool executable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+}  // namespace
+
+std::string findNextProgram(std::string_view program) {
+    const std::string name(program);
+    const std::string own = ownDirectory();
+    if (!own.empty() && executable(own + "/" + name)) return own + "/" + name;
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return {};
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        std::string dir(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        if (dir.empty()) continue;  // an empty entry would mean the current directory
+        if (executable(dir + "/" + name)) return dir + "/" + name;
+    }
+    return {};
+}
+
+void handOver(std::string_view program, const std::string& statePath, std::string& message) {
+    const std::string path = findNextProgram(program);
+    if (path.empty()) {
+        message = "The next phase program \"" + std::string(program) +
+                  "\" was not found beside seneschal or on PATH. The game is saved in " +
+                  statePath + "; start \"" + std::string(program) + " " + statePath +
+                  "\" to go on.";
+        return;
+    }
+    const std::string argv0(program);
+    char* const argv[] = {const_cast<char*>(argv0.c_str()), const_cast<char*>(statePath.c_str()),
+                          nullptr};
+    ::execv(path.c_str(), argv);
+    message = "The next phase program " + path + " could not be started (" +
+              std::strerror(errno) + "). The game is saved in " + statePath + ".";
+}
+
+}  // namespace seneschal

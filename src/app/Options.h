@@ -1,0 +1,33 @@
+// The command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace seneschal {
+
+enum class Mode { play, demo, headless, help, version };
+
+struct Options {
+    Mode mode = Mode::play;
+    std::string statePath = "game.state";
+    std::string keysPath;     // --keys
+    std::string screensPath;  // --screens
+    std::string outPath;      // --out (default: the state itself)
+    std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
+    bool quiet = false;       // --quiet: no sound
+};
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadFile = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNoNextProgram = 3;
+inline constexpr int kExitKeysExhausted = 4;
+
+// Parses argv; on a bad command line returns nothing and sets error.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace seneschal

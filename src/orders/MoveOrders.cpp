@@ -1,0 +1,7 @@
+#include "orders/MoveOrders.h"
+
+namespace seneschal {
+
+void giveMoveOrder(Phase&) {}
+
+}  // namespace seneschal

@@ -1,0 +1,10 @@
+// Key 0: a move or hold order for the vassal under the cursor; wizards choose their own.
+#pragma once
+
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+void giveMoveOrder(Phase& phase);
+
+}  // namespace seneschal

@@ -1,0 +1,7 @@
+#include "orders/Recruiting.h"
+
+namespace seneschal {
+
+void recruitVassal(Phase&) {}
+
+}  // namespace seneschal

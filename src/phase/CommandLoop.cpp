@@ -1,0 +1,7 @@
+#include "phase/CommandLoop.h"
+
+namespace seneschal {
+
+TurnEnd commandLoop(Phase&) { return TurnEnd::quit; }
+
+}  // namespace seneschal

@@ -1,0 +1,41 @@
+// The two game files that the phase reads from the game directory: the
+// dispatch file "msg.dat" and the help image "helpc.bld". Plain reads into the
+// caller's buffers, so that nothing is allocated while the phase runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace seneschal {
+
+class GameFiles {
+public:
+    // The game directory; an empty one is the current directory.
+    explicit GameFiles(std::string_view directory = {});
+    ~GameFiles();
+    GameFiles(const GameFiles&) = delete;
+    GameFiles& operator=(const GameFiles&) = delete;
+
+    // Closes any open dispatch file and opens "msg.dat"; false when it cannot be opened.
+    bool openDispatchFile();
+    void closeDispatchFile();
+    [[nodiscard]] bool dispatchFileOpen() const { return dispatchFd_ >= 0; }
+    // Reads up to size bytes of the open dispatch file: the count, 0 at its
+    // end, -1 on an error or when no file is open.
+    long readDispatchFile(char* buffer, long size);
+
+    // Reads "helpc.bld" into buffer: the count read, or -1 when it cannot be
+    // read. longer is set when the file holds more than size bytes.
+    long readHelpFile(uint8_t* buffer, long size, bool& longer);
+
+    [[nodiscard]] const char* directory() const { return directory_.data(); }
+
+private:
+    bool pathOf(const char* name, std::array<char, 4096>& out) const;
+
+    std::array<char, 4096> directory_{};
+    int dispatchFd_ = -1;
+};
+
+}  // namespace seneschal

@@ -1,0 +1,7 @@
+#include "reports/Dispatches.h"
+
+namespace seneschal {
+
+void showDispatches(Phase&) {}
+
+}  // namespace seneschal

@@ -1,0 +1,10 @@
+// The news of msg.dat that concerns the current house, shown before its greeting.
+#pragma once
+
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+void showDispatches(Phase& phase);
+
+}  // namespace seneschal

@@ -1,0 +1,7 @@
+#include "reports/Elevation.h"
+
+namespace seneschal {
+
+void elevateVassal(Phase&) {}
+
+}  // namespace seneschal

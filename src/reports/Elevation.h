@@ -1,0 +1,10 @@
+// Key E: a knight becomes a baron, a baron a duke.
+#pragma once
+
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+void elevateVassal(Phase& phase);
+
+}  // namespace seneschal

@@ -1,0 +1,7 @@
+#include "reports/NoblesTable.h"
+
+namespace seneschal {
+
+void showNoblesTable(Phase&) {}
+
+}  // namespace seneschal

@@ -1,0 +1,10 @@
+// Key D: the nobles' status table with the current alliances, on display page 2.
+#pragma once
+
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+void showNoblesTable(Phase& phase);
+
+}  // namespace seneschal

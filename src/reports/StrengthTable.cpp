@@ -1,0 +1,7 @@
+#include "reports/StrengthTable.h"
+
+namespace seneschal {
+
+void showHouseStrength(Phase&) {}
+
+}  // namespace seneschal

@@ -1,0 +1,7 @@
+#include "reports/Summary.h"
+
+namespace seneschal {
+
+void showSummaryOrHelp(Phase&) {}
+
+}  // namespace seneschal

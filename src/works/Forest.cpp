@@ -1,0 +1,7 @@
+#include "works/Forest.h"
+
+namespace seneschal {
+
+void forestWork(Phase&) {}
+
+}  // namespace seneschal

@@ -1,0 +1,10 @@
+// Keys P, T and F: plant forest, chop forest, set fire.
+#pragma once
+
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+void forestWork(Phase& phase);
+
+}  // namespace seneschal

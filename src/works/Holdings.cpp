@@ -1,0 +1,7 @@
+#include "works/Holdings.h"
+
+namespace seneschal {
+
+void buildHolding(Phase&) {}
+
+}  // namespace seneschal

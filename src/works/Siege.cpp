@@ -1,0 +1,7 @@
+#include "works/Siege.h"
+
+namespace seneschal {
+
+void toggleSiege(Phase&) {}
+
+}  // namespace seneschal

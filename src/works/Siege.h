@@ -1,0 +1,10 @@
+// Key S: a yeoman becomes a siege engine, or a siege engine a yeoman.
+#pragma once
+
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+void toggleSiege(Phase& phase);
+
+}  // namespace seneschal

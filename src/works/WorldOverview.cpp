@@ -1,0 +1,7 @@
+#include "works/WorldOverview.h"
+
+namespace seneschal {
+
+void showWorldOverview(Phase&) {}
+
+}  // namespace seneschal

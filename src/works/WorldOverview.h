@@ -1,0 +1,10 @@
+// Key W: the whole map at half size, with a close-up of the cursor's cells.
+#pragma once
+
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+void showWorldOverview(Phase& phase);
+
+}  // namespace seneschal

@@ -1,0 +1,101 @@
+#include "support/Harness.h"
+
+#include "orders/Selection.h"
+#include "screen/MapView.h"
+#include "screen/Text.h"
+#include "state/RuleTables.h"
+
+namespace seneschal::test {
+
+GameState makeGame(int rows, int cols, int houses) {
+    GameState g;
+    g.mapRows = static_cast<int16_t>(rows);
+    g.mapCols = static_cast<int16_t>(cols);
+    g.houseCount = static_cast<int16_t>(houses);
+    g.difficulty = 2;
+    g.nextUnusedSlot = static_cast<int16_t>(houses + 1);
+    static constexpr std::string_view names[] = {"", "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"};
+    for (int h = 1; h <= houses; ++h) {
+        g.houseName[h].assign(names[h]);
+        g.houseControl[h] = 1;
+        g.standing[h] = static_cast<int16_t>(h);
+        g.ducats[h] = 500;
+        g.vassals.house[h] = static_cast<int16_t>(h);
+    }
+    //                duke baron knight yeoman archer siege caravan wizard
+    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
+    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    for (int i = 0; i < kRecords; ++i) {
+        g.vassals.orderRow[i] = -1;
+        g.vassals.orderCol[i] = -1;
+    }
+    return g;
+}
+
+int addVassal(GameState& g, int house, int kind, int row, int col) {
+    const int s = g.nextUnusedSlot++;
+    auto& v = g.vassals;
+    v.row[s] = static_cast<int16_t>(row);
+    v.col[s] = static_cast<int16_t>(col);
+    v.kind[s] = static_cast<int16_t>(kind);
+    v.house[s] = static_cast<int16_t>(house);
+    v.orderRow[s] = -1;
+    v.orderCol[s] = -1;
+    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
+    g.houseStrength[house] = static_cast<int16_t>(g.houseStrength[house] + g.recruitCost[kind]);
+    int p = house;
+    while (v.next[p] != 0 &&
+           (v.row[v.next[p]] < row || (v.row[v.next[p]] == row && v.col[v.next[p]] < col))) {
+        p = v.next[p];
+    }
+    v.next[s] = v.next[p];
+    if (v.next[p] != 0) v.prev[v.next[p]] = static_cast<int16_t>(s);
+    v.next[p] = static_cast<int16_t>(s);
+    v.prev[s] = static_cast<int16_t>(p);
+    return s;
+}
+
+void setLand(GameState& g, int row, int col, int house, int terrain) {
+    g.terrainAt(row, col) = static_cast<int16_t>(terrain);
+    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kindOf(g.occupantAt(row, col))));
+}
+
+Harness::Harness(GameState initial, std::string_view gameDir) : game(std::move(initial)), files(gameDir) {
+    random.seed(7);
+}
+
+void Harness::keys(std::string_view s) {
+    script.assign(s.begin(), s.end());
+    keyboard.setScript(script);
+}
+
+bool Harness::runPhase(std::string_view s, PhaseResult* result) {
+    return run(s, [&](Phase& p) {
+        const PhaseResult r = runOrdersPhase(p);
+        if (result != nullptr) *result = r;
+    });
+}
+
+void Harness::beginTurn(int h) {
+    turn = TurnState{};
+    turn.currentHouse = static_cast<int16_t>(h);
+    computeVisibility(phase);
+    selectFirstVassal(phase);
+    setColours(phase, kBlack, h);
+}
+
+std::string Harness::text(int row, int first, int last, int p) const {
+    std::string s;
+    for (int c = first; c <= last; ++c) s.push_back(static_cast<char>(display.charAt(p, row, c)));
+    return s;
+}
+
+std::vector<std::pair<int, double>> Harness::tones() const {
+    std::vector<std::pair<int, double>> t;
+    for (const Sound& s : speaker.sounds) {
+        if (!s.isTune) t.emplace_back(s.hz, s.ticks);
+    }
+    return t;
+}
+
+}  // namespace seneschal::test
