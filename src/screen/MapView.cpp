@@ -1,16 +1,140 @@
 #include "screen/MapView.h"
 
+#include <cstdlib>
+
+#include "screen/Text.h"
 #include "state/Numbers.h"
+#include "state/RuleTables.h"
 
 namespace seneschal {
 
 MapCell wrapCell(const GameState& game, int row, int col) {
     return {wrapIndex(row, game.mapRows), wrapIndex(col, game.mapCols)};
 }
-void cursorToMap(Phase&) {}
-void computeVisibility(Phase&) {}
-void drawMapRow(Phase&, int) {}
-void drawMap(Phase&) {}
-void moveCursor(Phase&, int) {}
+
+void cursorToMap(Phase& phase) {
+    TurnState& t = phase.turn;
+    t.cursorMapRow = static_cast<int16_t>(wrapIndex(t.cursorRow + t.viewRow - 1, phase.game.mapRows));
+    t.cursorMapCol = static_cast<int16_t>(wrapIndex(t.cursorCol + t.viewCol - 1, phase.game.mapCols));
+}
+
+namespace {
+
+// What vassal v sees: the square of side 2s + 1 at level 1 and its own 3 x 3
+// block, counted across the wrap seam, at level 2. Levels only rise.
+void addSight(Phase& phase, int v) {
+    const GameState& game = phase.game;
+    const VassalTable& t = game.vassals;
+    const int kind = t.kind[v];
+    const MapCell at = wrapCell(game, t.row[v], t.col[v]);
+    int s = kind >= 0 && kind < static_cast<int>(kindSight.size()) ? kindSight[kind] : 0;
+    if (game.terrainAt(at.row, at.col) == kMountain) s += 2;
+    for (int r = at.row - s; r <= at.row + s; ++r) {
+        for (int c = at.col - s; c <= at.col + s; ++c) {
+            const MapCell w = wrapCell(game, r, c);
+            int8_t& level = phase.turn.visibilityAt(w.row, w.col);
+            if (level == kSeenClose) continue;
+            const int dr = std::abs(w.row - at.row);
+            const int dc = std::abs(w.col - at.col);
+            const bool closeRow = dr <= 1 || dr >= game.mapRows - 1;
+            const bool closeCol = dc <= 1 || dc >= game.mapCols - 1;
+            level = closeRow && closeCol ? kSeenClose : kSeen;
+        }
+    }
+}
+
+struct Glyph {
+    uint8_t ch;
+    uint8_t attr;
+};
+
+Glyph landGlyph(const Phase& phase, int terrain, int owner) {
+    const GameState& game = phase.game;
+    if (owner > 0 && phase.turn.showInitials) {
+        return {static_cast<uint8_t>(game.houseName[owner].initial()),
+                attribute(kBrightWhite, owner)};
+    }
+    return {terrainGlyph[terrain], attribute(terrainColor[terrain] + 8, owner)};
+}
+
+Glyph cellGlyph(const Phase& phase, int mr, int mc) {
+    const GameState& game = phase.game;
+    const int level = phase.turn.visibilityAt(mr, mc);
+    if (level == kUnseen) return {' ', 0};
+    const int code = game.occupantAt(mr, mc);
+    const int owner = ownerOf(code);
+    const int kind = kindOf(code);
+    const int terrain = game.terrainAt(mr, mc);
+    const int h = phase.turn.currentHouse;
+    if (kind == 0) return landGlyph(phase, terrain, owner);
+    if (owner == h) return {kindGlyph[kind], attribute(h + 8, kBlack)};
+    // Another house's vassal: hidden in forest unless seen close up.
+    if (terrain == kForest && level == kSeen) return landGlyph(phase, terrain, owner);
+    const bool initial = level == kSeen && owner >= 1 && owner <= game.houseCount;
+    return {initial ? static_cast<uint8_t>(game.houseName[owner].initial()) : kindGlyph[kind],
+            attribute(kDarkGrey, owner)};
+}
+
+}  // namespace
+
+void computeVisibility(Phase& phase) {
+    const GameState& game = phase.game;
+    const int h = phase.turn.currentHouse;
+    phase.turn.visibility.fill(kUnseen);
+    const int8_t start = game.houseControl[h] == -1 ? kSeen : kUnseen;
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) phase.turn.visibilityAt(r, c) = start;
+    }
+    const VassalTable& t = game.vassals;
+    int v = t.next[h];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
+        addSight(phase, v);
+        v = t.next[v];
+    }
+}
+
+void drawMapRow(Phase& phase, int sr) {
+    const GameState& game = phase.game;
+    const int mr = wrapIndex(sr + phase.turn.viewRow - 1, game.mapRows);
+    for (int sc = 1; sc <= kMapViewCols; ++sc) {
+        const int mc = wrapIndex(sc + phase.turn.viewCol - 1, game.mapCols);
+        const Glyph g = cellGlyph(phase, mr, mc);
+        phase.io.display.putCell(0, sr, sc, g.ch, g.attr);
+    }
+}
+
+void drawMap(Phase& phase) {
+    for (int sr = 1; sr <= kMapViewRows; ++sr) drawMapRow(phase, sr);
+}
+
+void moveCursor(Phase& phase, int digit) {
+    TurnState& t = phase.turn;
+    const GameState& game = phase.game;
+    t.cursorRow = static_cast<int16_t>(t.cursorRow + dirRowStep[digit]);
+    t.cursorCol = static_cast<int16_t>(t.cursorCol + dirColStep[digit]);
+    // The vertical edge first: a diagonal step across a corner draws the new row
+    // with the old view column, then redraws everything with the new one.
+    if (t.cursorRow <= 0) {
+        t.cursorRow = 1;
+        t.viewRow = static_cast<int16_t>(wrapIndex(t.viewRow - 1, game.mapRows));
+        scrollMapWindow(phase, ScrollDirection::down);
+    } else if (t.cursorRow > kMapViewRows) {
+        t.cursorRow = kMapViewRows;
+        t.viewRow = static_cast<int16_t>(wrapIndex(t.viewRow + 1, game.mapRows));
+        scrollMapWindow(phase, ScrollDirection::up);
+    }
+    bool redraw = false;
+    if (t.cursorCol <= 0) {
+        t.cursorCol = 1;
+        t.viewCol = static_cast<int16_t>(wrapIndex(t.viewCol - 1, game.mapCols));
+        redraw = true;
+    } else if (t.cursorCol > kMapViewCols) {
+        t.cursorCol = kMapViewCols;
+        t.viewCol = static_cast<int16_t>(wrapIndex(t.viewCol + 1, game.mapCols));
+        redraw = true;
+    }
+    if (redraw) drawMap(phase);
+    cursorToMap(phase);
+}
 
 }  // namespace seneschal
