@@ -1,7 +1,6 @@
-#include "reports/RowTemplate.h"
-
 #include <gtest/gtest.h>
 
+#include "reports/RowTemplate.h"
 #include "support/Harness.h"
 
 namespace seneschal::test {
