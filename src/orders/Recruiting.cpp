@@ -43,31 +43,35 @@ bool nobleNear(const Phase& phase, int r, int c) {
     return false;
 }
 
-// The kind menu on rows 22 to 24, each glyph under its key's digit: 3 to 5
-// always, 6 (siege) above difficulty 1, 7 (wizard) above difficulty 3. Returns
-// the key pressed, with the menu rows cleared again.
-uint8_t askKind(Phase& phase, uint8_t& highestKey) {
+// The highest digit the menu offers: 5, then 6 (siege) above difficulty 1 and
+// 7 (wizard) above difficulty 3.
+uint8_t highestMenuKey(int difficulty) {
+    if (difficulty > 3) return kWizardKey;
+    return difficulty > 1 ? '6' : '5';
+}
+
+// The kind menu on rows 22 to 24, each glyph under its key's digit. Returns the
+// key pressed, with the menu rows cleared again.
+uint8_t askKind(Phase& phase) {
     const int difficulty = phase.game.difficulty;
+    const bool siege = difficulty > 1;
+    const bool wizard = difficulty > 3;
     locate(phase, kMenuRow, 1);
     print(phase, " 3  4  5");
-    highestKey = '5';
-    if (difficulty > 1) {
-        print(phase, "  6");
-        highestKey = '6';
-    }
-    if (difficulty > 3) print(phase, "  7");
+    if (siege) print(phase, "  6");
+    if (wizard) print(phase, "  7");
     blankToMessageEnd(phase);
 
+    // Without the wizard the row is left as it stands after the last glyph.
     locate(phase, kMessageRow, 1);
     print(phase, " ");
-    for (int kind = kKnight; kind <= highestKey - '0'; ++kind) {
+    for (int kind = kKnight; kind <= (siege ? kSiege : kArcher); ++kind) {
         printChar(phase, kindGlyph[kind]);
         print(phase, "  ");
     }
-    if (difficulty > 3) {
+    if (wizard) {
         printChar(phase, kindGlyph[kWizard]);
         blankToMessageEnd(phase);
-        highestKey = kWizardKey;
     }
     writeMessage(phase, kStatusRow, {"Who to add? (0 to cancel)"});
 
@@ -84,9 +88,8 @@ int chooseKind(Phase& phase) {
     TurnState& turn = phase.turn;
     const int h = turn.currentHouse;
     for (;;) {
-        uint8_t highestKey = '5';
-        const uint8_t key = askKind(phase, highestKey);
-        if (key < '3' || key > highestKey) return kNoVassal;
+        const uint8_t key = askKind(phase);
+        if (key < '3' || key > highestMenuKey(game.difficulty)) return kNoVassal;
         const int kind = key == kWizardKey ? kWizard : key - '0';
         if (kind == kKnight) {
             if (turn.nobleCommands >= kNobleCommandsPerYear) {
