@@ -39,12 +39,9 @@ bool ranksAllow(Phase& phase, int kind, const NobleCounts& n) {
     const int k = n.knights;
     if (kind == kKnight) {
         if (k > 2 * b + 2 && b < 3) return true;
-        if (b >= 3) {
-            // No number of knights would help here, so the count is not offered.
-            writeMessage(phase, kDucatsRow, {"Already", b, "barons: no knight may rise"});
-        } else {
-            writeMessage(phase, kDucatsRow, {"Need", 2 * b + 3 - k, "more knights"});
-        }
+        // Beside three barons no knight rises, yet the count asked for is still
+        // 9 - k, which reaches 0 and below from nine knights on.
+        writeMessage(phase, kDucatsRow, {"Need", 2 * b + 3 - k, "more knights"});
         return false;
     }
     if (b > 2 && k >= 2 * b) return true;

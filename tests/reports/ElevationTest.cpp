@@ -76,9 +76,11 @@ TEST(Elevation, TheRuleOfRanks) {
              Case{kKnight, {0, 2, 6}, 22, "Need 1 more knights"},
              Case{kKnight, {0, 2, 7}, 23, "All hail the new baron"},
              Case{kKnight, {0, 0, 1}, 22, "Need 2 more knights"},
-             // No knight rises beside three barons, however many knights there are.
-             Case{kKnight, {0, 3, 7}, 22, "Already 3 barons: no knight may rise"},
-             Case{kKnight, {0, 3, 12}, 22, "Already 3 barons: no knight may rise"},
+             // No knight rises beside three barons, however many knights there are;
+             // the count asked for goes to 0 and below.
+             Case{kKnight, {0, 3, 7}, 22, "Need 2 more knights"},
+             Case{kKnight, {0, 3, 9}, 22, "Need 0 more knights"},
+             Case{kKnight, {0, 3, 12}, 22, "Need-3 more knights"},
              // A duke stands in the way of a baron only.
              Case{kKnight, {1, 0, 3}, 23, "All hail the new baron"},
              Case{kBaron, {0, 3, 6}, 23, "All hail the new duke"},
