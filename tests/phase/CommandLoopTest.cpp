@@ -210,11 +210,14 @@ TEST(CommandLoop, ADamagedListIsReportedWhileTheStatusLineIsWritten) {
     Harness h(g);
     EXPECT_FALSE(playTurn(h, 1, "6"));
     EXPECT_EQ(h.text(23), padded("Linked list prob in findwho 0  1 ", 40));
+    EXPECT_EQ(h.attr(23, 1), attribute(kLightBlue, kBlack));
     EXPECT_FALSE(h.display.cursorShown());
 
     EXPECT_FALSE(playTurn(h, 1, "6k"));
     EXPECT_EQ(h.turn.currentVassal, 0);
     EXPECT_EQ(h.text(23, 1, 27), "Linked list prob in findwho");
+    // Nothing is written after the report, on either row.
+    EXPECT_EQ(h.attr(23, 35), attribute(kLightGrey, kBlack));
     EXPECT_EQ(h.text(24), padded(" 20  31 clear yeoman", 40));
     EXPECT_TRUE(h.display.cursorShown());
 }
