@@ -99,8 +99,9 @@ std::string_view kindNameOf(int kind) {
                                                                 : std::string_view{};
 }
 
-// The own vassal under the cursor: its order, or that it has none yet. After a
-// damaged list (findwho answered 0) no order is shown.
+// The own vassal under the cursor: its order, or that it has none yet, then
+// blanks to column 38. After a damaged list (findwho answered 0, its report on
+// the message line) nothing more is written.
 void printOwnVassalOrder(Phase& phase) {
     TurnState& t = phase.turn;
     t.currentVassal =
@@ -110,11 +111,12 @@ void printOwnVassalOrder(Phase& phase) {
     if (v == 0) return;
     if (table.orderRow[v] < 0) {
         print(phase, " no orders yet");
-        return;
+    } else {
+        print(phase, " to");
+        printNumber(phase, table.orderRow[v]);
+        printNumber(phase, table.orderCol[v]);
     }
-    print(phase, " to");
-    printNumber(phase, table.orderRow[v]);
-    printNumber(phase, table.orderCol[v]);
+    blankToMessageEnd(phase);
 }
 
 // Row 24: the cursor cell's position, its terrain when seen, a vassal's kind
@@ -129,8 +131,9 @@ void refreshStatusLines(Phase& phase) {
                  {static_cast<int>(t.cursorMapRow), static_cast<int>(t.cursorMapCol)});
     locate(phase, kStatusRow, 9);
     const int level = t.visibilityAt(t.cursorMapRow, t.cursorMapCol);
-    if (level != kUnseen)
+    if (level != kUnseen) {
         print(phase, terrainNameOf(game.terrainAt(t.cursorMapRow, t.cursorMapCol)));
+    }
     const int code = game.occupantAt(t.cursorMapRow, t.cursorMapCol);
     if (kindOf(code) != 0) {
         if (level == kSeenClose) {
@@ -138,10 +141,7 @@ void refreshStatusLines(Phase& phase) {
             print(phase, " ");
             print(phase, kindNameOf(kindOf(code)));
         }
-        if (ownerOf(code) == h) {
-            printOwnVassalOrder(phase);
-            blankToMessageEnd(phase);
-        }
+        if (ownerOf(code) == h) printOwnVassalOrder(phase);
     }
     setColours(phase, h + 8, kBlack);
     writeMessage(phase, kDucatsRow, {"Ducats:", static_cast<int>(game.ducats[h])});
