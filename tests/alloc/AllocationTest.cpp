@@ -226,6 +226,11 @@ TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
     EXPECT_FALSE(exhausted);
     EXPECT_EQ(result.end, PhaseEnd::handedOver);
     EXPECT_EQ(allocations.load(), 0);
+    // The session did what it says: every key read, recruits taken, works paid.
+    EXPECT_EQ(headless.keysRead(), script.size());
+    EXPECT_GT(game->nextUnusedSlot, 23);
+    EXPECT_LT(game->ducats[1], 30000);
+    EXPECT_LT(game->ducats[2], 30000);
 #endif
 }
 
