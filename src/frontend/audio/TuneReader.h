@@ -19,7 +19,7 @@ namespace seneschal {
 struct Note {
     double hz = 0;        // 0: a rest
     double seconds = 0;   // the whole length of the note
-    double sounding = 0;  // the part of the length that sounds; silence follows
+    double sounding = 0;  // the fraction of the length that sounds; silence follows
 };
 
 class TuneReader {
