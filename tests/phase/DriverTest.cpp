@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "state/RuleTables.h"
 #include "support/Harness.h"
 
 namespace seneschal::test {
@@ -24,7 +25,8 @@ TEST(Driver, GreetsOnlyTheHousesThatPlayInNumberOrder) {
         std::vector<std::string>& seen;
         std::vector<int>& borders;
         int left = 2;
-        Probe(Harness& hh, std::vector<std::string>& s, std::vector<int>& b) : h(hh), seen(s), borders(b) {}
+        Probe(Harness& hh, std::vector<std::string>& s, std::vector<int>& b)
+            : h(hh), seen(s), borders(b) {}
         uint8_t readKey() override {
             seen.push_back(h.text(22, 2, 39));
             borders.push_back(h.display.border());
@@ -102,6 +104,19 @@ TEST(Driver, AnEmptyGameHandsOverAtOnce) {
     EXPECT_FALSE(h.runPhase("", &r));
     EXPECT_EQ(r.end, PhaseEnd::handedOver);
     EXPECT_EQ(h.log.waits(), 0);
+}
+
+TEST(Driver, AGreetingIsOnBlackAfterAnotherHousesTurn) {
+    GameState g = makeGame(40, 60, 2);
+    addVassal(g, 1, kKnight, 10, 10);
+    addVassal(g, 2, kKnight, 30, 30);
+    Harness h(g);
+    // House 1 makes one null step (its loop ends in black on blue) and quits.
+    EXPECT_TRUE(h.runPhase("5Q"));
+    EXPECT_EQ(h.text(22, 1, 8), " Bravo, ");
+    for (int row : {1, 10, 20, 23, 25}) {
+        for (int col : {1, 20, 40}) EXPECT_EQ(h.attr(row, col) >> 4, kBlack) << row << "," << col;
+    }
 }
 
 }  // namespace

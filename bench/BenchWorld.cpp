@@ -1,0 +1,76 @@
+#include "BenchWorld.h"
+
+#include "state/RuleTables.h"
+
+namespace seneschal::bench {
+
+namespace {
+
+// Links a new vassal at its place in position order, as the other phases keep lists.
+void place(GameState& g, int house, int kind, int row, int col) {
+    const int s = g.nextUnusedSlot++;
+    VassalTable& v = g.vassals;
+    v.row[s] = static_cast<int16_t>(row);
+    v.col[s] = static_cast<int16_t>(col);
+    v.kind[s] = static_cast<int16_t>(kind);
+    v.house[s] = static_cast<int16_t>(house);
+    v.orderRow[s] = -1;
+    v.orderCol[s] = -1;
+    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
+    int p = house;
+    while (v.next[p] != 0 && (v.row[v.next[p]] < row ||
+                              (v.row[v.next[p]] == row && v.col[v.next[p]] < col))) {
+        p = v.next[p];
+    }
+    v.next[s] = v.next[p];
+    if (v.next[p] != 0) v.prev[v.next[p]] = static_cast<int16_t>(s);
+    v.next[p] = static_cast<int16_t>(s);
+    v.prev[s] = static_cast<int16_t>(p);
+}
+
+}  // namespace
+
+GameState crowdedWorld() {
+    GameState g;
+    g.mapRows = 40;
+    g.mapCols = 60;
+    g.houseCount = 6;
+    g.difficulty = 4;
+    g.nextUnusedSlot = 7;
+    const char* names[] = {"", "Anjou", "Blois", "Champagne", "Dreux", "Evreux", "Foix"};
+    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
+    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    for (int h = 1; h <= 6; ++h) {
+        g.houseName[h].assign(names[h]);
+        g.houseControl[h] = 1;
+        g.standing[h] = static_cast<int16_t>(h);
+        g.ducats[h] = 5000;
+        g.vassals.house[h] = static_cast<int16_t>(h);
+    }
+    for (int c = 0; c < 60; ++c) {
+        for (int r = 0; r < 40; ++r) {
+            g.terrainAt(r, c) = static_cast<int16_t>((r * 7 + c * 3) % 5 == 0 ? kForest : kClear);
+            g.occupantAt(r, c) = static_cast<int16_t>(occupantCode(1 + (c / 10), 0));
+        }
+    }
+    // 290 vassals: every second cell of rows 0, 2, 4 ... until the table is full;
+    // the first 50 are dukes on mountains.
+    int placed = 0;
+    for (int r = 0; r < 40 && placed < 290; r += 2) {
+        for (int c = 0; c < 60 && placed < 290; c += 2) {
+            const int house = 1 + (c / 10);
+            const int kind = placed < 50 ? kDuke : 3 + placed % 3;
+            if (kind == kDuke) g.terrainAt(r, c) = kMountain;
+            place(g, house, kind, r, c);
+            ++placed;
+        }
+    }
+    return g;
+}
+
+BenchPhase::BenchPhase(std::span<const uint8_t> keys)
+    : game(std::make_unique<GameState>(crowdedWorld())), keyboard(keys, *display, log) {
+    random.seed(0);
+}
+
+}  // namespace seneschal::bench
