@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "phase/CommandLoop.h"
 #include "reports/HelpImage.h"
 #include "reports/Summary.h"
 #include "screen/Text.h"
@@ -238,6 +239,34 @@ TEST(SummaryOrHelp, ReturnsToTheUntouchedPlayScreen) {
         EXPECT_EQ(h.display.shownPage(), 0) << keys;
         EXPECT_EQ(h.display.activePage(), 0) << keys;
         EXPECT_EQ(pageBytes(h, 0), before) << keys;
+    }
+}
+
+// In the command loop: the key that leaves a report is not carried out, and
+// the play screen comes back exactly as a command that does nothing leaves it.
+TEST(Reports, TheKeyThatLeavesIsNotACommandAndThePlayScreenStays) {
+    GameState g = makeGame(40, 60, 2);
+    addVassal(g, 1, kKnight, 5, 5);
+    g.difficulty = 3;
+    auto playTurn = [&](uint8_t first, std::string_view keys, Harness& h) {
+        h.beginTurn(1);
+        h.turn.key = first;
+        return h.run(keys, [](Phase& p) { commandLoop(p); });
+    };
+    Harness idle(g);
+    EXPECT_FALSE(playTurn('L', "Q", idle));
+    const std::vector<uint8_t> playScreen = pageBytes(idle, 0);
+
+    struct Case {
+        uint8_t command;
+        std::string_view keys;
+    };
+    for (const Case& c : {Case{'D', "QQ"}, Case{'U', "QQ"}, Case{'H', "TQQ"}, Case{'H', "CQQ"}}) {
+        Harness h(g);
+        EXPECT_FALSE(playTurn(c.command, c.keys, h)) << c.command << c.keys;
+        EXPECT_EQ(h.keyboard.keysRead(), c.keys.size()) << c.command << c.keys;
+        EXPECT_EQ(h.display.shownPage(), 0);
+        EXPECT_EQ(pageBytes(h, 0), playScreen) << c.command << c.keys;
     }
 }
 
