@@ -23,7 +23,7 @@ extern "C" void __libc_free(void*);
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
-void note() {
+[[maybe_unused]] void note() {
     if (counting.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
 }
@@ -196,7 +196,7 @@ std::string everyCommand() {
 TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
 #ifndef SENESCHAL_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "allocations are counted in builds without a sanitizer";
-#else
+#endif
     auto game = std::make_unique<GameState>(busyWorld());
     auto turn = std::make_unique<TurnState>();
     auto display = std::make_unique<TextDisplay>();
@@ -231,7 +231,6 @@ TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
     EXPECT_GT(game->nextUnusedSlot, 23);
     EXPECT_LT(game->ducats[1], 30000);
     EXPECT_LT(game->ducats[2], 30000);
-#endif
 }
 
 }  // namespace
