@@ -44,7 +44,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 std::optional<uint32_t> fileCrc(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!readWhole(path, bytes)) return std::nullopt;
-    return static_cast<uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+    // A state file ends in the CRC of what comes before it, and that is its
+    // identity. (The CRC of a whole such file would be the same for every state.)
+    const size_t covered = bytes.size() >= 4 ? bytes.size() - 4 : bytes.size();
+    return static_cast<uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(covered)));
 }
 
 JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {

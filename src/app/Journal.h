@@ -16,7 +16,8 @@
 
 namespace seneschal {
 
-// The CRC-32 of a whole file, the identity a journal is tied to; none when unreadable.
+// The identity a journal is tied to: the CRC-32 that a state file carries at its
+// end (computed over the bytes before it); none when the file is unreadable.
 std::optional<uint32_t> fileCrc(const std::string& path);
 
 [[nodiscard]] inline std::string journalPathFor(const std::string& statePath) {
