@@ -31,8 +31,10 @@ void emptyKeyboardBuffer(Phase& phase) {
 void listAllies(Phase& phase) {
     const GameState& game = phase.game;
     const int h = phase.turn.currentHouse;
+    // Only six houses have names and alliance entries, whatever the count says.
+    const int houses = std::min<int>(game.houseCount, kMaxHouses);
     int count = 0;
-    for (int j = 1; j <= game.houseCount; ++j) {
+    for (int j = 1; j <= houses; ++j) {
         // The greeting takes any non-zero entry for an alliance.
         if (j == h || game.allianceOf(h, j) == 0) continue;
         ++count;

@@ -82,6 +82,21 @@ TEST(Driver, AlliesAreListedFromDifficulty3) {
     }
 }
 
+// A house count beyond the six houses a state can hold: the greeting looks at
+// houses 1..6 only, so the entry read past them (here house 2's own entry for
+// house 1) is not taken for an ally of house 1.
+TEST(Driver, AlliesAreLookedForAmongTheSixHousesOnly) {
+    GameState g = makeGame(40, 60, 2);
+    g.houseCount = 8;
+    g.difficulty = 3;
+    g.allianceOf(2, 1) = 1;
+    g.houseControl[2] = 0;
+    Harness h(g);
+    EXPECT_TRUE(h.runPhase(""));
+    EXPECT_EQ(h.text(22, 1, 8), " Alpha, ");
+    for (int row : {3, 6, 7}) EXPECT_EQ(h.text(row, 1, 40), std::string(40, ' ')) << row;
+}
+
 TEST(Driver, NextProgramByDifficulty) {
     for (const auto& [difficulty, program] :
          {std::pair{1, "yup"}, {2, "yup"}, {3, "yeval"}, {4, "yeval"}}) {
