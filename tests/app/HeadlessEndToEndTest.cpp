@@ -82,7 +82,7 @@ TEST_F(Headless, GreetsOnlyTheHousesThatPlayInNumberOrder) {
             }
         }
     }
-    EXPECT_EQ(log.lines.back(), "=== handover yup");
+    EXPECT_EQ(lastLine(log), "=== handover yup");
 }
 
 TEST_F(Headless, HandsOverToTheProgramOfTheDifficulty) {
@@ -93,7 +93,7 @@ TEST_F(Headless, HandsOverToTheProgramOfTheDifficulty) {
         const std::string out = dir.file("out.state");
         const ProgramRun r = play(state, "x", out);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(readScreenLog(logPath).lines.back(), std::string("=== handover ") + program);
+        EXPECT_EQ(lastLine(readScreenLog(logPath)), std::string("=== handover ") + program);
         EXPECT_EQ(readBytes(out), readBytes(state)) << "nothing was changed";
     }
 }
@@ -105,7 +105,7 @@ TEST_F(Headless, RunningOutOfKeysWritesNothingAndExits4) {
     EXPECT_EQ(r.status, 4);
     const ScreenLogFile log = readScreenLog(logPath);
     EXPECT_EQ(log.screens.size(), 1U);
-    EXPECT_EQ(log.lines.back(), "=== keys exhausted");
+    EXPECT_EQ(lastLine(log), "=== keys exhausted");
     EXPECT_EQ(readBytes(state), before);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"game.state"});
 }
@@ -187,7 +187,7 @@ TEST_F(Headless, FieldsOfOtherPhasesGoOutUnchangedByteForByte) {
     const std::string out = dir.file("next.state");
     const ProgramRun r = play(state, "QQ", out);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readScreenLog(logPath).lines.back(), "=== handover yup");
+    EXPECT_EQ(lastLine(readScreenLog(logPath)), "=== handover yup");
     EXPECT_EQ(readBytes(out), before);
     EXPECT_EQ(readBytes(state), before);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"game.state", "next.state"}));

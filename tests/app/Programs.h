@@ -135,6 +135,11 @@ inline ScreenLogFile readScreenLog(const std::string& path) {
     return log;
 }
 
+// How the session ended: the log's last line.
+inline std::string lastLine(const ScreenLogFile& log) {
+    return log.lines.empty() ? "" : log.lines.back();
+}
+
 inline std::u32string u32(std::string_view ascii) {
     return {ascii.begin(), ascii.end()};
 }

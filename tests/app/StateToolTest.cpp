@@ -133,7 +133,7 @@ TEST_F(StateTool, NewWorldsLoadAndPlay) {
         EXPECT_EQ(r.status, 0) << r.err;
         const ScreenLogFile log = readScreenLog(dir.file("log"));
         EXPECT_EQ(log.screens.size(), static_cast<size_t>(houses));
-        EXPECT_EQ(log.lines.back(), "=== handover yup");
+        EXPECT_EQ(lastLine(log), "=== handover yup");
     }
 }
 
