@@ -67,13 +67,16 @@ struct Placement {
     int dr, dc;
     VassalKind kind;
 };
-// Every house's vassals, from its duke.
+// Every house's vassals, from its duke. The wizard stands highest and so comes
+// first in the list: the view opens on the house's land.
+// clang-format off
 constexpr Placement kRetinue[] = {
-    {0, 0, kDuke},    {-3, 4, kBaron},   {3, 5, kBaron},   {2, -4, kKnight},
-    {-4, -2, kKnight}, {1, 2, kYeoman},  {3, 2, kYeoman},  {-1, -6, kYeoman},
-    {4, 0, kArcher},  {-2, 6, kArcher},  {5, -3, kSiege},  {0, -7, kCaravan},
-    {-5, 7, kWizard},
+    {0, 0, kDuke},    {-3, 4, kBaron},   {3, 5, kBaron},    {2, -4, kKnight},
+    {-4, -2, kKnight}, {1, 2, kYeoman},  {3, 2, kYeoman},   {-1, -6, kYeoman},
+    {4, 0, kArcher},  {-2, 6, kArcher},  {5, -3, kSiege},   {0, -7, kCaravan},
+    {-5, -6, kWizard},
 };
+// clang-format on
 
 //                                      duke baron knight yeoman archer siege caravan wizard
 constexpr std::array<int16_t, kKindSlots> kPrices{0, 150, 100, 50, 10, 20, 40, 30, 60};
@@ -123,9 +126,12 @@ void giveLand(GameState& g) {
             for (int dc = -kLandCols; dc <= kLandCols; ++dc) {
                 // The corners are cut, so that the land is not a box.
                 if (std::abs(dr) + std::abs(dc) > kLandRows + kLandCols - 3) continue;
-                g.occupantAt(house.row + dr, house.col + dc) = static_cast<int16_t>(occupantCode(h, 0));
+                g.occupantAt(house.row + dr, house.col + dc) =
+                    static_cast<int16_t>(occupantCode(h, 0));
                 // Open ground around the duke to found a chateau on.
-                if (std::abs(dr) <= 2 && std::abs(dc) <= 2) g.terrainAt(house.row + dr, house.col + dc) = kClear;
+                if (std::abs(dr) <= 2 && std::abs(dc) <= 2) {
+                    g.terrainAt(house.row + dr, house.col + dc) = kClear;
+                }
             }
         }
     }
@@ -271,16 +277,17 @@ GameState makeDemoGame() {
 
 std::string demoDispatchText() {
     // kind, first house, first value, second house, second value, row, column
-    return "1,2,3,1,4,9,26\n"     // Belmont's knight took an Arden yeoman
-           "2,3,4,4,0,28,30\n"    // a Dunmore archer shot a Corwin yeoman
-           "3,4,3,3,9,26,33\n"    // Dunmore's knight took a Corwin village
-           "4,1,110,1,2,0,0\n"    // Arden's towns and villages want fief
-           "4,3,50,3,1,0,0\n";    // and Corwin's
+    return "1,2,3,1,4,9,26\n"   // Belmont's knight took an Arden yeoman
+           "2,3,4,4,0,28,30\n"  // a Dunmore archer shot a Corwin yeoman
+           "3,4,3,3,9,26,33\n"  // Dunmore's knight took a Corwin village
+           "4,1,110,1,2,0,0\n"  // Arden's towns and villages want fief
+           "4,3,50,3,1,0,0\n";  // and Corwin's
 }
 
 std::string createDemoDirectory(std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/seneschal-demo-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/seneschal-demo-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a game directory " + pattern + ": " + std::strerror(errno);
         return {};
@@ -288,7 +295,8 @@ std::string createDemoDirectory(std::string& error) {
     const std::string dir = pattern;
     const std::string dispatches = demoDispatchText();
     if (!writeFile(dir + "/msg.dat",
-                   {reinterpret_cast<const uint8_t*>(dispatches.data()), dispatches.size()}, error)) {
+                   {reinterpret_cast<const uint8_t*>(dispatches.data()), dispatches.size()},
+                   error)) {
         return {};
     }
     const GameState game = makeDemoGame();

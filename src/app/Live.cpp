@@ -38,7 +38,7 @@ int endBySignal(int signo) {
 }
 
 bool readState(const std::string& path, GameState& game, StateFileLayout& layout) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
         say("seneschal: there is no game state at " + path +
             ".\nMake a new game with\n    seneschal-state new -o " + path +

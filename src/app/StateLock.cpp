@@ -26,8 +26,8 @@ long holderOf(int fd) {
 // True when fd is still the file at path: the holder before us may have
 // removed it between our open and our lock.
 bool stillAt(int fd, const std::string& path) {
-    struct stat opened{};
-    struct stat named{};
+    struct stat opened {};
+    struct stat named {};
     return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -71,12 +71,13 @@ std::optional<StateLock> StateLock::take(const std::string& statePath, std::stri
     return std::nullopt;
 }
 
-StateLock::StateLock(StateLock&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_) {
+StateLock::StateLock(StateLock&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
     other.fd_ = -1;
 }
 
-StateLock::~StateLock() { release(); }
+StateLock::~StateLock() {
+    release();
+}
 
 void StateLock::release() {
     if (fd_ < 0) return;

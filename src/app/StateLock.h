@@ -11,7 +11,7 @@
 namespace seneschal {
 
 class StateLock {
-public:
+  public:
     // Takes the lock of the state at statePath; nothing, with a message for
     // the player in error, when another process holds it or it cannot be made.
     static std::optional<StateLock> take(const std::string& statePath, std::string& error);
@@ -26,7 +26,7 @@ public:
     void release();
     [[nodiscard]] const std::string& path() const { return path_; }
 
-private:
+  private:
     StateLock(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
     std::string path_;
     int fd_ = -1;

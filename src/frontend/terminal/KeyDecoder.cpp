@@ -9,13 +9,18 @@ namespace {
 constexpr uint8_t kDelete = 127;
 constexpr uint8_t kBackspace = 8;
 
-constexpr DecodedKey key(uint8_t byte) { return {DecodedKey::Kind::key, byte}; }
-constexpr DecodedKey screenshot() { return {DecodedKey::Kind::screenshot, 0}; }
+constexpr DecodedKey key(uint8_t byte) {
+    return {DecodedKey::Kind::key, byte};
+}
+constexpr DecodedKey screenshot() {
+    return {DecodedKey::Kind::screenshot, 0};
+}
 constexpr std::optional<DecodedKey> keyOf(std::optional<uint8_t> byte) {
     if (!byte) return std::nullopt;
     return key(*byte);
 }
 
+// clang-format off
 // The final byte of a cursor or editing key sent as ESC [ x or ESC O x,
 // whatever modifiers came with it: its keypad digit, or 0 for none.
 constexpr uint8_t keypadDigitOfFinal(uint8_t final) {
@@ -28,21 +33,19 @@ constexpr uint8_t keypadDigitOfFinal(uint8_t final) {
         case 'F': return '1';  // End
         case 'E': return '5';  // keypad centre (xterm)
         case 'G': return '5';  // keypad centre (Linux console)
-        default: return 0;
+        default:  return 0;
     }
 }
 
 // ESC [ n ~ : the editing keys by n, and F12.
 constexpr std::optional<DecodedKey> tildeKey(int n) {
     switch (n) {
-        case 1:
-        case 7: return key('7');  // Home
-        case 4:
-        case 8: return key('1');  // End
-        case 5: return key('9');  // Page Up
-        case 6: return key('3');  // Page Down
-        case 24: return screenshot();  // F12
-        default: return std::nullopt;  // Insert, Delete, the other function keys
+        case 1: case 7: return key('7');       // Home
+        case 4: case 8: return key('1');       // End
+        case 5:         return key('9');       // Page Up
+        case 6:         return key('3');       // Page Down
+        case 24:        return screenshot();   // F12
+        default:        return std::nullopt;   // Insert, Delete, the other function keys
     }
 }
 
@@ -58,15 +61,22 @@ constexpr uint8_t applicationKeypadByte(uint8_t final) {
         case 'n': return '.';
         case 'o': return '/';
         case 'X': return '=';
-        default: return 0;
+        default:  return 0;
     }
 }
+// clang-format on
 
-constexpr bool isParameterByte(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+constexpr bool isParameterByte(uint8_t b) {
+    return b >= 0x30 && b <= 0x3F;
+}
 // rxvt ends its shifted function keys with '$', which would otherwise be an
 // intermediate byte; no key sends a real intermediate.
-constexpr bool isIntermediateByte(uint8_t b) { return b >= 0x20 && b <= 0x2F && b != '$'; }
-constexpr bool isFinalByte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || b == '$'; }
+constexpr bool isIntermediateByte(uint8_t b) {
+    return b >= 0x20 && b <= 0x2F && b != '$';
+}
+constexpr bool isFinalByte(uint8_t b) {
+    return (b >= 0x40 && b <= 0x7E) || b == '$';
+}
 
 }  // namespace
 
@@ -90,12 +100,16 @@ void KeyDecoder::reset() {
 
 std::optional<DecodedKey> KeyDecoder::feed(uint8_t byte) {
     switch (state_) {
-        case State::ground: return feedGround(byte);
-        case State::escape: return feedEscape(byte);
+        case State::ground:
+            return feedGround(byte);
+        case State::escape:
+            return feedEscape(byte);
         case State::csi:
         case State::ss3:
-        case State::consoleFunction: return feedSequence(byte);
-        case State::utf8: return feedUtf8(byte);
+        case State::consoleFunction:
+            return feedSequence(byte);
+        case State::utf8:
+            return feedUtf8(byte);
     }
     return std::nullopt;
 }
@@ -112,7 +126,7 @@ std::optional<DecodedKey> KeyDecoder::feedGround(uint8_t byte) {
         state_ = State::escape;
         return std::nullopt;
     }
-    if (byte == 0) return std::nullopt;  // Ctrl-Space: no key of the game
+    if (byte == 0) return std::nullopt;           // Ctrl-Space: no key of the game
     if (byte == kDelete) return key(kBackspace);  // the Backspace key of most terminals
     if (byte < 0x80) return key(byte);
     if (!utf8_) return keyOf(cp437ByteOf(byte));

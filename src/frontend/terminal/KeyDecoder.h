@@ -26,7 +26,7 @@ struct DecodedKey {
 };
 
 class KeyDecoder {
-public:
+  public:
     // utf8: the terminal sends UTF-8; otherwise a byte above 127 is taken as
     // the Latin-1 character of that number.
     explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
@@ -39,7 +39,7 @@ public:
     // True while the bytes fed so far may be the start of a longer key.
     [[nodiscard]] bool pending() const { return state_ != State::ground; }
 
-private:
+  private:
     enum class State : uint8_t { ground, escape, csi, ss3, consoleFunction, utf8 };
 
     std::optional<DecodedKey> feedGround(uint8_t byte);

@@ -10,13 +10,17 @@ constexpr std::array<int, 8> kAnsiOf{0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kDirectColours = 1 << 24;
 
-constexpr int packed(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
+constexpr int packed(Rgb c) {
+    return (c.r << 16) | (c.g << 8) | c.b;
+}
 
 constexpr int squaredDistance(Rgb a, int r, int g, int b) {
     return (a.r - r) * (a.r - r) + (a.g - g) * (a.g - g) + (a.b - b) * (a.b - b);
 }
 
-constexpr bool bright(int colour) { return colour >= 8; }
+constexpr bool bright(int colour) {
+    return colour >= 8;
+}
 
 }  // namespace
 
@@ -36,9 +40,12 @@ ColourTier chooseColourTier(bool hasColours, int colours, int pairs) {
 
 int pairsNeeded(ColourTier tier) {
     switch (tier) {
-        case ColourTier::none: return 0;
-        case ColourTier::eight: return 8 * 8 - 8;
-        default: return 16 * 16 - 16;
+        case ColourTier::none:
+            return 0;
+        case ColourTier::eight:
+            return 8 * 8 - 8;
+        default:
+            return 16 * 16 - 16;
     }
 }
 
@@ -71,11 +78,16 @@ int nearestCubeColour(Rgb colour) {
 int tierColour(int colour, ColourTier tier) {
     colour &= 15;
     switch (tier) {
-        case ColourTier::direct: return packed(kTextPalette[colour]);
-        case ColourTier::cube256: return nearestCubeColour(kTextPalette[colour]);
-        case ColourTier::sixteen: return kAnsiOf[colour & 7] + (bright(colour) ? 8 : 0);
-        case ColourTier::eight: return kAnsiOf[colour & 7];
-        case ColourTier::none: return 0;
+        case ColourTier::direct:
+            return packed(kTextPalette[colour]);
+        case ColourTier::cube256:
+            return nearestCubeColour(kTextPalette[colour]);
+        case ColourTier::sixteen:
+            return kAnsiOf[colour & 7] + (bright(colour) ? 8 : 0);
+        case ColourTier::eight:
+            return kAnsiOf[colour & 7];
+        case ColourTier::none:
+            return 0;
     }
     return 0;
 }

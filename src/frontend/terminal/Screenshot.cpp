@@ -26,10 +26,17 @@ std::string cssColour(int colour) {
 void appendCharacter(std::string& html, uint8_t byte) {
     const char32_t cp = cp437ToUnicode[byte];
     switch (cp) {
-        case U'<': html += "&lt;"; return;
-        case U'>': html += "&gt;"; return;
-        case U'&': html += "&amp;"; return;
-        default: break;
+        case U'<':
+            html += "&lt;";
+            return;
+        case U'>':
+            html += "&gt;";
+            return;
+        case U'&':
+            html += "&amp;";
+            return;
+        default:
+            break;
     }
     char utf8[4];
     html.append(utf8, static_cast<size_t>(encodeUtf8(cp, utf8)));

@@ -123,7 +123,9 @@ bool TerminalFrontEnd::start(std::string& error) {
     return true;
 }
 
-TerminalFrontEnd::~TerminalFrontEnd() { close(); }
+TerminalFrontEnd::~TerminalFrontEnd() {
+    close();
+}
 
 void TerminalFrontEnd::close() {
     if (curses_ != nullptr) {

@@ -30,7 +30,7 @@ struct TerminalStop {
 };
 
 class TerminalFrontEnd final : public Presenter, public Keyboard {
-public:
+  public:
     // Takes over the terminal on standard input and output. Screenshots go to
     // screenshotDirectory (empty: the current directory). Null, with error
     // set, when there is no usable terminal.
@@ -52,7 +52,7 @@ public:
     // all) and hands out the first waiting key.
     std::optional<uint8_t> pollKey() override;
 
-private:
+  private:
     struct Capabilities;
     TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory);
     bool start(std::string& error);

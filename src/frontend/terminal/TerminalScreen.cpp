@@ -21,7 +21,9 @@ uint8_t noteAttribute(int border) {
     return attribute(light ? kBlack : kBrightWhite, border & 15);
 }
 
-uint8_t frameAttribute(int border) { return attribute(border == kLightGrey ? kBlack : kLightGrey, border & 15); }
+uint8_t frameAttribute(int border) {
+    return attribute(border == kLightGrey ? kBlack : kLightGrey, border & 15);
+}
 
 }  // namespace
 
@@ -47,6 +49,7 @@ void TerminalScreen::setSize(int rows, int cols) {
     shownBorder_ = -1;
     noteChanged_ = true;
     cleared_ = false;
+    shownCursor_ = -1;
 }
 
 void TerminalScreen::setNote(std::string_view note) {
@@ -97,7 +100,8 @@ void TerminalScreen::drawNote(int border) {
     for (int i = 0; i < width; ++i) {
         const int k = i - start;
         const bool inText = k >= 0 && k < static_cast<int>(text.size());
-        const char32_t ch = inText ? static_cast<unsigned char>(text[static_cast<size_t>(k)]) : U' ';
+        const char32_t ch =
+            inText ? static_cast<unsigned char>(text[static_cast<size_t>(k)]) : U' ';
         putCell(y, layout_.frameLeft + i, ch, inText ? marked : plain);
     }
     noteChanged_ = false;
@@ -111,20 +115,20 @@ void TerminalScreen::drawPage(const TextDisplay& display) {
             const uint32_t cell = static_cast<uint32_t>(page[offset]) << 8 | page[offset + 1];
             uint32_t& shown = shown_[(row - 1) * kScreenCols + (col - 1)];
             if (cell == shown) continue;
-            putCell(layout_.rowOf(row), layout_.colOf(col), glyphs_[page[offset]], page[offset + 1]);
+            putCell(layout_.rowOf(row), layout_.colOf(col), glyphs_[page[offset]],
+                    page[offset + 1]);
             shown = cell;
         }
     }
 }
 
 void TerminalScreen::drawTooSmall() {
-    char size[64];
-    std::snprintf(size, sizeof size, "%d columns and %d rows; this one is", kNeededCols,
-                  kNeededRows);
-    char now[64];
-    std::snprintf(now, sizeof now, "%d columns and %d rows.", cols_, rows_);
-    const char* lines[] = {"Seneschal needs a terminal of at least", size, now,
-                           "Please make it larger."};
+    // Short lines, so that they can be read in a narrow terminal too.
+    char need[40];
+    std::snprintf(need, sizeof need, "of %d columns and %d rows;", kNeededCols, kNeededRows);
+    char now[40];
+    std::snprintf(now, sizeof now, "this one has %d and %d.", cols_, rows_);
+    const char* lines[] = {"The game needs a terminal", need, now, "Please make it larger."};
     ::erase();
     const int top = std::max(0, (rows_ - 4) / 2);
     for (int i = 0; i < 4 && top + i < rows_; ++i) {
@@ -166,7 +170,8 @@ int TerminalScreen::pairFor(uint8_t attr, const TerminalColours& colours) {
     if (pairOfAttribute_[attr] != 0) return pairOfAttribute_[attr];
     int pair = 0;
     for (int i = 0; i < pairCount_; ++i) {
-        if (pairs_[i].foreground == colours.foreground && pairs_[i].background == colours.background) {
+        if (pairs_[i].foreground == colours.foreground &&
+            pairs_[i].background == colours.background) {
             pair = i + 1;
             break;
         }

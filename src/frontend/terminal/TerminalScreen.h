@@ -16,7 +16,7 @@
 namespace seneschal {
 
 class TerminalScreen {
-public:
+  public:
     // Call once curses has started. unicode: the terminal shows UTF-8.
     // blockCursorShape: the cursor is a block already, so the plain visible
     // cursor will do.
@@ -30,7 +30,7 @@ public:
     // Brings the terminal up to date with the shown page.
     void draw(const TextDisplay& display);
 
-private:
+  private:
     void drawFrame(int border);
     void drawNote(int border);
     void drawPage(const TextDisplay& display);

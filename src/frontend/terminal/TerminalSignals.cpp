@@ -29,7 +29,7 @@ struct Saved {
     int wake[2] = {-1, -1};
     struct sigaction previousStop[kStopSignals.size()]{};
     struct sigaction previousCrash[kCrashSignals.size()]{};
-    struct sigaction previousResize{};
+    struct sigaction previousResize {};
     std::terminate_handler previousTerminate = nullptr;
     bool installed = false;
 };
@@ -74,7 +74,7 @@ void onTerminate() {
 }
 
 void setHandler(int signo, void (*handler)(int), int flags, struct sigaction* previous) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
@@ -133,7 +133,9 @@ void uninstall() {
     saved.installed = false;
 }
 
-int pendingStop() { return saved.stop; }
+int pendingStop() {
+    return saved.stop;
+}
 
 bool takeResize() {
     if (saved.resized == 0) return false;
@@ -141,7 +143,9 @@ bool takeResize() {
     return true;
 }
 
-int wakeFd() { return saved.wake[0]; }
+int wakeFd() {
+    return saved.wake[0];
+}
 
 void drainWake() {
     char buffer[64];

@@ -1,10 +1,9 @@
-#include "frontend/terminal/Glyphs.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "frontend/terminal/FrameLayout.h"
+#include "frontend/terminal/Glyphs.h"
 #include "state/RuleTables.h"
 
 namespace seneschal::test {
@@ -44,7 +43,7 @@ TEST(FrameLayout, CentredWithItsFrameOrTooSmall) {
         int top, left;
     };
     const Case cases[] = {
-        {27, 44, true, 0, 0}, {30, 80, true, 1, 18}, {24, 80, false, 0, 0},
+        {27, 44, true, 0, 0},  {30, 80, true, 1, 18}, {24, 80, false, 0, 0},
         {27, 43, false, 0, 0}, {26, 44, false, 0, 0}, {0, 0, false, 0, 0},
     };
     for (const Case& c : cases) {

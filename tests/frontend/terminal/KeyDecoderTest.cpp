@@ -1,10 +1,10 @@
-#include "frontend/terminal/KeyDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frontend/terminal/KeyDecoder.h"
 
 namespace seneschal::test {
 namespace {
@@ -52,7 +52,9 @@ TEST(KeyDecoder, EscapeAloneIsToldApartFromSequences) {
         {"nothing before the delay passes", "\x1b", ""},
         {"ESC ESC, the way out of the game", "\x1b\x1b|", "\x1b\x1b"},
         {"ESC ESC each after its delay", "\x1b|\x1b|", "\x1b\x1b"},
-        {"ESC pressed just before an arrow", "\x1b\x1b[A", "\x1b" "8"},
+        {"ESC pressed just before an arrow", "\x1b\x1b[A",
+         "\x1b"
+         "8"},
         {"Alt with a key gives nothing", "\x1bq|x", "x"},
         {"a sequence that never ends is dropped", "\x1b[1;|Q", "Q"},
         {"the start of ESC O alone is dropped", "\x1bO|5", "5"},
@@ -72,8 +74,8 @@ TEST(KeyDecoder, CursorKeysAndKeypadGiveTheKeypadDigits) {
         {"Page Up and Page Down", "\x1b[5~\x1b[6~", "93"},
         {"keypad centre", "\x1b[E\x1bOE\x1b[G", "555"},
         {"modified arrows still move", "\x1b[1;5A\x1b[1;2D", "84"},
-        {"keypad in application mode", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
-         "0123456789"},
+        {"keypad in application mode",
+         "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy", "0123456789"},
         {"application keypad Enter and signs", "\x1bOM\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn", "\r+-*/."},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
@@ -112,9 +114,18 @@ TEST(KeyDecoder, CharactersBeyondAsciiBecomeTheirCodePage437Byte) {
     const Case cases[] = {
         {"e acute in UTF-8", "\xc3\xa9", "\x82"},
         {"yen sign in UTF-8", "\xc2\xa5", "\x9d"},
-        {"a character the display lacks", "\xe2\x82\xac" "A", "A"},  // the euro sign
-        {"a broken character is dropped", "\xc3" "A", "A"},
-        {"a stray continuation byte", "\xa9" "B", "B"},
+        {"a character the display lacks",
+         "\xe2\x82\xac"
+         "A",
+         "A"},  // the euro sign
+        {"a broken character is dropped",
+         "\xc3"
+         "A",
+         "A"},
+        {"a stray continuation byte",
+         "\xa9"
+         "B",
+         "B"},
         {"a character cut off by the delay", "\xe2\x82|C", "C"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;

@@ -1,10 +1,9 @@
-#include "frontend/terminal/Palette.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
+#include "frontend/terminal/Palette.h"
 #include "platform/TextDisplay.h"
 
 namespace seneschal::test {
@@ -45,11 +44,13 @@ TEST(ColourTier, ExactPaletteWhereTheTerminalTakesAnyColour) {
         int colour;
         int cube;
     };
-    const Case cases[] = {{kBlack, 16},     {kBlue, 19},        {kGreen, 34},       {kCyan, 37},
-                          {kRed, 124},      {kMagenta, 127},    {kBrown, 130},      {kLightGrey, 248},
-                          {kDarkGrey, 240}, {kLightBlue, 63},   {kLightGreen, 83},  {kLightCyan, 87},
-                          {kLightRed, 203}, {kLightMagenta, 207}, {kYellow, 227},   {kBrightWhite, 231}};
-    for (const Case& c : cases) EXPECT_EQ(tierColour(c.colour, ColourTier::cube256), c.cube) << c.colour;
+    const Case cases[] = {
+        {kBlack, 16},     {kBlue, 19},          {kGreen, 34},      {kCyan, 37},
+        {kRed, 124},      {kMagenta, 127},      {kBrown, 130},     {kLightGrey, 248},
+        {kDarkGrey, 240}, {kLightBlue, 63},     {kLightGreen, 83}, {kLightCyan, 87},
+        {kLightRed, 203}, {kLightMagenta, 207}, {kYellow, 227},    {kBrightWhite, 231}};
+    for (const Case& c : cases)
+        EXPECT_EQ(tierColour(c.colour, ColourTier::cube256), c.cube) << c.colour;
 }
 
 TEST(ColourTier, TerminalColoursAreNumberedRedGreenYellowBlue) {
@@ -80,7 +81,8 @@ TEST(ColourTier, EightColoursKeepEveryHouseRecognisable) {
     EXPECT_EQ(landLooks.size(), 6U);
     // Light green on the green land of house 2 would vanish where bold does
     // not brighten: white instead.
-    const TerminalColours onOwnColour = terminalColours(attribute(kLightGreen, kGreen), ColourTier::eight);
+    const TerminalColours onOwnColour =
+        terminalColours(attribute(kLightGreen, kGreen), ColourTier::eight);
     EXPECT_NE(onOwnColour.foreground, onOwnColour.background);
     EXPECT_FALSE(onOwnColour.blank);
     // A bright background (bit 3 of the background, from a help image) is
@@ -112,7 +114,8 @@ TEST(ColourTier, WithoutColourTheGameStaysPlayable) {
         {attribute(kDarkGrey, kRed), other, "another house's vassal"},
         {attribute(kBlack, kBlack), unseen, "an unseen cell"},
     };
-    for (const Case& c : cases) EXPECT_EQ(terminalColours(c.attr, ColourTier::none), c.look) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(terminalColours(c.attr, ColourTier::none), c.look) << c.what;
 }
 
 TEST(ColourTier, ACellThatCannotBeSeenIsDrawnBlankWithoutAPairOfItsOwn) {

@@ -1,5 +1,3 @@
-#include "frontend/terminal/Screenshot.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "frontend/terminal/Screenshot.h"
 
 namespace seneschal::test {
 namespace {
@@ -23,12 +23,14 @@ TEST(Screenshot, ThePageWithItsColoursAndTheBorder) {
     EXPECT_NE(html.find("<pre style=\"background:#00AA00\">"), std::string::npos) << "the border";
     EXPECT_NE(html.find("<span style=\"color:#FFFF55;background:#0000AA\">A&lt;</span>"),
               std::string::npos);
-    EXPECT_NE(html.find("<span style=\"color:#AA5500;background:#000000\">\u2660"), std::string::npos)
+    EXPECT_NE(html.find("<span style=\"color:#AA5500;background:#000000\">\u2660"),
+              std::string::npos)
         << "brown, and the glyph in UTF-8";
     EXPECT_EQ(html.find('Z'), std::string::npos) << "only the page asked for";
     // 25 rows of 40 characters.
     size_t rows = 0;
-    for (size_t at = html.find("</span>\n"); at != std::string::npos; at = html.find("</span>\n", at + 1)) {
+    for (size_t at = html.find("</span>\n"); at != std::string::npos;
+         at = html.find("</span>\n", at + 1)) {
         ++rows;
     }
     EXPECT_EQ(rows, 25U);
