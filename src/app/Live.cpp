@@ -55,7 +55,9 @@ bool readState(const std::string& path, GameState& game, StateFileLayout& layout
 
 // The year's orders go back into the state file; should that fail, into a
 // file of their own in the temporary directory, so that they are not lost.
-bool saveState(const std::string& path, const GameState& game, const StateFileLayout& layout) {
+// On failure report says where they are.
+bool saveState(const std::string& path, const GameState& game, const StateFileLayout& layout,
+               std::string& report) {
     std::string error;
     if (writeStateFile(path, game, layout, error)) return true;
     const char* tmp = std::getenv("TMPDIR");
@@ -63,11 +65,11 @@ bool saveState(const std::string& path, const GameState& game, const StateFileLa
                                "/seneschal-saved-" + std::to_string(::getpid()) + ".state";
     std::string rescueError;
     if (writeStateFile(rescue, game, layout, rescueError)) {
-        say("seneschal: the game could not be saved in " + path + " (" + error +
-            "); it is saved in " + rescue + " instead.");
+        report = "seneschal: the game could not be saved in " + path + " (" + error +
+                 "); it is saved in " + rescue + " instead.";
     } else {
-        say("seneschal: the game could not be saved in " + path + " (" + error + ") nor in " +
-            rescue + " (" + rescueError + ").");
+        report = "seneschal: the game could not be saved in " + path + " (" + error +
+                 ") nor in " + rescue + " (" + rescueError + ").";
     }
     return false;
 }
@@ -119,9 +121,14 @@ int playLive(GameState& game, const StateFileLayout& layout, const std::string& 
         finish();
         return kExitOk;
     }
-    const bool saved = saveState(statePath, game, layout);
+    // Saved while the screen still shows the game, said once the terminal is back.
+    std::string report;
+    const bool saved = saveState(statePath, game, layout, report);
     finish();
-    if (!saved) return kExitBadFile;
+    if (!saved) {
+        say(report);
+        return kExitBadFile;
+    }
     std::string message;
     std::fflush(nullptr);  // the next program takes over this process
     handOver(result.nextProgram, statePath, message);
