@@ -1,5 +1,7 @@
 #include "app/Headless.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Journal.h"
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/HeadlessSpeaker.h"
 #include "frontend/headless/ScreenLog.h"
@@ -30,11 +33,17 @@ struct FileCloser {
     }
 };
 
+// With no one to ask, a matching journal is resumed only when --resume says so.
+bool answerFromOptions(size_t, const void* context) {
+    return static_cast<const Options*>(context)->resume == Options::Resume::yes;
+}
+
 }  // namespace
 
 int runHeadless(const Options& options) {
+    const bool streamKeys = options.keysPath == "-";
     std::vector<uint8_t> keys;
-    if (!readKeys(options.keysPath, keys)) {
+    if (!streamKeys && !readKeys(options.keysPath, keys)) {
         std::fprintf(stderr, "seneschal: cannot read the key script %s\n", options.keysPath.c_str());
         return kExitBadFile;
     }
@@ -55,14 +64,29 @@ int runHeadless(const Options& options) {
         }
     }
 
+    const auto freshSeed =
+        static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
+    Journal journal;
+    JournalStart start;
+    start.seed = freshSeed;
+    if (options.journal) {
+        start = startJournal(journal, options.statePath, freshSeed, answerFromOptions,
+                             &options);
+        if (!start.message.empty()) std::fprintf(stderr, "seneschal: %s\n", start.message.c_str());
+        if (!start.ok) return kExitBadFile;
+    }
+
     auto display = std::make_unique<TextDisplay>();
     auto turn = std::make_unique<TurnState>();
     ScreenLog log(logFile.get());
-    HeadlessKeyboard keyboard(keys, *display, log);
-    HeadlessSpeaker speaker(log);
-    SystemClock systemClock;
-    FixedClock fixedClock(options.seed.value_or(0));
-    Clock& clock = options.seed ? static_cast<Clock&>(fixedClock) : systemClock;
+    HeadlessKeyboard headlessKeys(keys, *display, log);
+    if (streamKeys) headlessKeys.setStream(STDIN_FILENO);
+    HeadlessSpeaker headlessSpeaker(log);
+    JournalKeyboard journalKeys(headlessKeys, journal, start.replay);
+    ReplaySpeaker replaySpeaker(headlessSpeaker, journalKeys);
+    Keyboard& keyboard = options.journal ? static_cast<Keyboard&>(journalKeys) : headlessKeys;
+    Speaker& speaker = options.journal ? static_cast<Speaker&>(replaySpeaker) : headlessSpeaker;
+    FixedClock clock(start.seed);
     Random random;
     GameFiles files;
     Platform io{*display, keyboard, speaker, clock, random, files};
@@ -72,10 +96,12 @@ int runHeadless(const Options& options) {
     try {
         result = runOrdersPhase(phase);
     } catch (const KeysExhausted&) {
+        // Like a dropped connection: the journal stays for the next start.
         log.end("keys exhausted");
         return kExitKeysExhausted;
     }
     if (result.end == PhaseEnd::left) {
+        journal.finish();
         log.end("left");
         return kExitOk;
     }
@@ -83,6 +109,7 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "seneschal: %s: %s\n", options.outPath.c_str(), error.c_str());
         return kExitBadFile;
     }
+    journal.finish();
     log.end(std::string("handover ") + std::string(result.nextProgram));
     return kExitOk;
 }

@@ -8,9 +8,13 @@ namespace seneschal {
 const char* const kUsage =
     "usage: seneschal [STATE]                 play the orders phase on STATE (default game.state)\n"
     "       seneschal --demo                  play a demo game in a fresh game directory\n"
-    "       seneschal --headless --keys FILE [--screens LOG] [--out FILE] [--seed S] [STATE]\n"
+    "       seneschal --headless --keys FILE [--screens LOG] [--out FILE] [--seed S]\n"
+    "                            [--journal] [--resume | --fresh] [STATE]\n"
     "       seneschal --help | --version\n"
-    "options: --quiet  no sound\n";
+    "options: --quiet     no sound\n"
+    "         --resume    replay the journal of an unfinished phase without asking\n"
+    "         --fresh     start afresh, keeping an unfinished journal as .journal.old\n"
+    "         --keys -    headless keys from standard input, read as they come\n";
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
     Options o;
@@ -35,6 +39,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mode = Mode::headless;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--journal") {
+            o.journal = true;
+        } else if (a == "--resume") {
+            o.resume = Options::Resume::yes;
+        } else if (a == "--fresh") {
+            o.resume = Options::Resume::no;
         } else if (a == "--keys") {
             if (!value(i, o.keysPath)) return std::nullopt;
         } else if (a == "--screens") {

@@ -16,6 +16,10 @@ struct Options {
     std::string outPath;      // --out (default: the state itself)
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
     bool quiet = false;       // --quiet: no sound
+    // Headless: keep an orders journal beside the state (live play always does),
+    // and how to answer when a matching journal is found.
+    bool journal = false;
+    enum class Resume { ask, yes, no } resume = Resume::ask;
 };
 
 // Exit statuses.

@@ -24,15 +24,26 @@ void selectFirstVassal(Phase& phase) {
     centreOnVassal(phase, phase.turn.currentVassal);
 }
 
-void nextVassalWithoutOrders(Phase& phase) {
+namespace {
+
+// The first member in position order that still waits for an order, or 0.
+// Wizards choose their own moves, so they are always passed over. A list that
+// loops ends the search quietly once every record could have been visited.
+int firstWithoutOrders(const Phase& phase) {
     const VassalTable& t = phase.game.vassals;
     int v = t.next[phase.turn.currentHouse];
     for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
-        // Wizards choose their own moves, so they are always passed over.
-        if (t.orderRow[v] < 0 && t.kind[v] != kWizard) break;
+        if (t.orderRow[v] < 0 && t.kind[v] != kWizard) return v;
         v = t.next[v];
     }
-    if (v <= 0 || v >= kRecords || t.orderRow[v] >= 0 || t.kind[v] == kWizard) {
+    return 0;
+}
+
+}  // namespace
+
+void nextVassalWithoutOrders(Phase& phase) {
+    const int v = firstWithoutOrders(phase);
+    if (v == 0) {
         writeMessage(phase, kMessageRow, {"All vassals have orders"});
         return;
     }

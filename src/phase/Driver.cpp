@@ -1,5 +1,7 @@
 #include "phase/Driver.h"
 
+#include <algorithm>
+
 #include "orders/Selection.h"
 #include "phase/CommandLoop.h"
 #include "reports/Dispatches.h"
@@ -29,8 +31,10 @@ void emptyKeyboardBuffer(Phase& phase) {
 void listAllies(Phase& phase) {
     const GameState& game = phase.game;
     const int h = phase.turn.currentHouse;
+    // Only six houses have names and alliance entries, whatever the count says.
+    const int houses = std::min<int>(game.houseCount, kMaxHouses);
     int count = 0;
-    for (int j = 1; j <= game.houseCount; ++j) {
+    for (int j = 1; j <= houses; ++j) {
         // The greeting takes any non-zero entry for an alliance.
         if (j == h || game.allianceOf(h, j) == 0) continue;
         ++count;
@@ -62,8 +66,10 @@ TurnEnd playTurn(Phase& phase, int h) {
     phase.turn = TurnState{};
     phase.turn.currentHouse = static_cast<int16_t>(h);
     computeVisibility(phase);
-    clearScreen(phase);
+    // The colours come before the clear: the last turn left black on its own
+    // house colour in force, which would paint this greeting in that colour.
     setHouseColours(phase, h);
+    clearScreen(phase);
     emptyKeyboardBuffer(phase);
     if (phase.game.dispatchCount > 0) showDispatches(phase);
     if (phase.game.difficulty >= 3) listAllies(phase);
@@ -83,7 +89,7 @@ std::string_view nextPhaseProgram(const GameState& game) {
 
 PhaseResult runOrdersPhase(Phase& phase) {
     buildRuleTables(phase);
-    const int houses = phase.game.houseCount;
+    const int houses = std::min<int>(phase.game.houseCount, kMaxHouses);
     for (int h = 1; h <= houses; ++h) {
         if (!playsThisPhase(phase.game, h)) continue;
         if (playTurn(phase, h) == TurnEnd::leave) return {PhaseEnd::left, {}};

@@ -12,7 +12,7 @@ namespace seneschal {
 
 GameFiles::GameFiles(std::string_view directory) {
     const size_t n = std::min(directory.size(), directory_.size() - 1);
-    std::memcpy(directory_.data(), directory.data(), n);
+    if (n > 0) std::memcpy(directory_.data(), directory.data(), n);
     directory_[n] = '\0';
 }
 

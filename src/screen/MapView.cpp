@@ -14,8 +14,10 @@ MapCell wrapCell(const GameState& game, int row, int col) {
 
 void cursorToMap(Phase& phase) {
     TurnState& t = phase.turn;
-    t.cursorMapRow = static_cast<int16_t>(wrapIndex(t.cursorRow + t.viewRow - 1, phase.game.mapRows));
-    t.cursorMapCol = static_cast<int16_t>(wrapIndex(t.cursorCol + t.viewCol - 1, phase.game.mapCols));
+    t.cursorMapRow =
+        static_cast<int16_t>(wrapIndex(t.cursorRow + t.viewRow - 1, phase.game.mapRows));
+    t.cursorMapCol =
+        static_cast<int16_t>(wrapIndex(t.cursorCol + t.viewCol - 1, phase.game.mapCols));
 }
 
 namespace {
@@ -48,12 +50,22 @@ struct Glyph {
     uint8_t attr;
 };
 
+// The state's cell codes are trusted to be in range; a stray one draws as a
+// blank glyph rather than reading past a table.
+uint8_t glyphOfKind(int kind) {
+    return kind >= 0 && kind < static_cast<int>(kindGlyph.size()) ? kindGlyph[kind] : 0;
+}
+
+uint8_t initialOf(const GameState& game, int house) {
+    return static_cast<uint8_t>(house >= 1 && house < kHouseSlots ? game.houseName[house].initial()
+                                                                  : ' ');
+}
+
 Glyph landGlyph(const Phase& phase, int terrain, int owner) {
-    const GameState& game = phase.game;
     if (owner > 0 && phase.turn.showInitials) {
-        return {static_cast<uint8_t>(game.houseName[owner].initial()),
-                attribute(kBrightWhite, owner)};
+        return {initialOf(phase.game, owner), attribute(kBrightWhite, owner)};
     }
+    if (terrain < 0 || terrain >= kTerrainCodes) return {0, attribute(kDarkGrey, owner)};
     return {terrainGlyph[terrain], attribute(terrainColor[terrain] + 8, owner)};
 }
 
@@ -67,12 +79,12 @@ Glyph cellGlyph(const Phase& phase, int mr, int mc) {
     const int terrain = game.terrainAt(mr, mc);
     const int h = phase.turn.currentHouse;
     if (kind == 0) return landGlyph(phase, terrain, owner);
-    if (owner == h) return {kindGlyph[kind], attribute(h + 8, kBlack)};
-    // Another house's vassal: hidden in forest unless seen close up.
+    if (owner == h) return {glyphOfKind(kind), attribute(h + 8, kBlack)};
+    // Another house's vassal: hidden in forest unless seen close up, and known
+    // only by its house's initial from afar.
     if (terrain == kForest && level == kSeen) return landGlyph(phase, terrain, owner);
     const bool initial = level == kSeen && owner >= 1 && owner <= game.houseCount;
-    return {initial ? static_cast<uint8_t>(game.houseName[owner].initial()) : kindGlyph[kind],
-            attribute(kDarkGrey, owner)};
+    return {initial ? initialOf(game, owner) : glyphOfKind(kind), attribute(kDarkGrey, owner)};
 }
 
 }  // namespace
@@ -108,6 +120,7 @@ void drawMap(Phase& phase) {
 }
 
 void moveCursor(Phase& phase, int digit) {
+    if (digit < 1 || digit > 9) return;
     TurnState& t = phase.turn;
     const GameState& game = phase.game;
     t.cursorRow = static_cast<int16_t>(t.cursorRow + dirRowStep[digit]);

@@ -6,11 +6,17 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/GameState.h"
 
 namespace seneschal {
+
+// Field types of the file.
+inline constexpr uint8_t kNumbersType = 1;  // little-endian int16 values
+inline constexpr uint8_t kTextsType = 2;    // texts of a length byte and code page 437 bytes
+inline constexpr int kMaxFieldNameLength = 32;
 
 // The order of the fields in the file and the bytes of the ones this phase does
 // not know. Built when a file is read; a state made from scratch has an empty
@@ -19,10 +25,23 @@ struct StateFileLayout {
     struct Field {
         std::string name;
         bool known = false;
-        std::vector<uint8_t> raw;  // the whole field as read, for unknown ones
+        // For a field of another phase: its type, count and data bytes as read.
+        uint8_t type = kNumbersType;
+        uint32_t count = 0;
+        std::vector<uint8_t> data;
     };
     std::vector<Field> fields;
 };
+
+// The fields of this phase, in the order a state made from scratch is written.
+[[nodiscard]] std::span<const std::string_view> knownFieldNames();
+[[nodiscard]] bool isKnownField(std::string_view name);
+// Whether a name may stand in a state file: 1..32 of A-Z, a-z, 0-9 and _.
+[[nodiscard]] bool validFieldName(std::string_view name);
+
+// The CRC-32 (zlib's polynomial) of bytes, as the file's last four bytes hold it
+// for every byte before them.
+[[nodiscard]] uint32_t stateCrc(std::span<const uint8_t> bytes);
 
 // Decodes and checks a state; on refusal error is one line naming the problem
 // (the field, and the cell for a map layer) and nothing else is changed.
@@ -33,8 +52,12 @@ std::vector<uint8_t> encodeState(const GameState& game, const StateFileLayout& l
 bool readStateFile(const std::string& path, GameState& game, StateFileLayout& layout,
                    std::string& error);
 // Atomic: a temporary file in the same directory, flushed, then renamed over
-// the target; the previous file is kept as path + ".bak".
-bool writeStateFile(const std::string& path, const GameState& game,
-                    const StateFileLayout& layout, std::string& error);
+// the target; the previous file is kept as path + ".bak". On failure the target
+// is as it was and no temporary file is left.
+bool writeStateFile(const std::string& path, const GameState& game, const StateFileLayout& layout,
+                    std::string& error);
+// The same for bytes already encoded.
+bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         std::string& error);
 
 }  // namespace seneschal

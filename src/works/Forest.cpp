@@ -1,7 +1,129 @@
 #include "works/Forest.h"
 
+#include <cmath>
+
+#include "screen/MapView.h"
+#include "screen/Text.h"
+#include "state/Numbers.h"
+#include "state/RuleTables.h"
+#include "works/WorksCheck.h"
+
 namespace seneschal {
 
-void forestWork(Phase&) {}
+namespace {
+
+constexpr double kToneTicks = 0.5;
+
+// INT of a non-negative float, and rounding to the nearest with halves up.
+int wholePart(float x) {
+    return static_cast<int>(std::floor(x));
+}
+int roundHalfUp(float x) {
+    return static_cast<int>(std::floor(x + 0.5f));
+}
+
+// Planting and felling: a low rumble whose spread follows i.
+void playRumble(Phase& phase, int first, int step) {
+    for (int n = 0, i = first; n < 10; ++n, i += step) {
+        const float r = phase.io.random.draw();
+        phase.io.speaker.tone(wholePart(r * static_cast<float>(i)) + 100, kToneTicks);
+    }
+}
+
+// Fire: a high crackle at first, then ever wider and lower. Tones too low for
+// the speaker are its own business (it plays them as silence).
+void playCrackle(Phase& phase) {
+    for (int i = 1; i <= 901; i += 100) {
+        const float r = phase.io.random.draw();
+        const float hz = static_cast<float>(wholePart(r * static_cast<float>(i))) +
+                         3100.0f / static_cast<float>(i);
+        phase.io.speaker.tone(roundHalfUp(hz), kToneTicks);
+    }
+}
+
+void plantForest(Phase& phase) {
+    GameState& game = phase.game;
+    TurnState& t = phase.turn;
+    t.workCode = kWorkPlant;
+    checkWork(phase);
+    if (!t.workAllowed) return;
+    int count = 0;
+    for (int r = t.cursorMapRow - 1; r <= t.cursorMapRow + 1; ++r) {
+        for (int c = t.cursorMapCol - 1; c <= t.cursorMapCol + 1; ++c) {
+            const MapCell w = wrapCell(game, r, c);
+            int16_t& terrain = game.terrainAt(w.row, w.col);
+            if (ownerOf(game.occupantAt(w.row, w.col)) != t.currentHouse) continue;
+            if (terrain != kClear && terrain != kStumps) continue;
+            terrain = kForest;
+            ++count;
+        }
+    }
+    playRumble(phase, 1, 10);
+    drawMap(phase);
+    // One cell is planted free; a block of two or more costs the price once.
+    if (count > 1) {
+        int16_t& ducats = game.ducats[t.currentHouse];
+        ducats = sat16(ducats - workPrice(kWorkPlant));
+    }
+}
+
+void chopForest(Phase& phase) {
+    TurnState& t = phase.turn;
+    t.workCode = kWorkChop;
+    checkWork(phase);
+    if (!t.workAllowed) return;
+    if (t.cellTerrain != kForest) {
+        writeMessage(phase, kMessageRow, {"No trees to chop"});
+        return;
+    }
+    // Stays on the status line while the axes ring; the command loop rewrites it.
+    writeMessage(phase, kStatusRow, {"Chopping forest...."});
+    playRumble(phase, 100, -10);
+    t.cellTerrain = kStumps;
+    applyWorkAtCursor(phase);
+}
+
+// Forest burns whoever holds it; the house may burn only its own buildings.
+bool mayBurn(const Phase& phase) {
+    const TurnState& t = phase.turn;
+    if (t.cellTerrain == kForest) return true;
+    const int owner = ownerOf(phase.game.occupantAt(t.cursorMapRow, t.cursorMapCol));
+    return t.cellTerrain >= kSecondClear && owner == t.currentHouse;
+}
+
+void setFire(Phase& phase) {
+    TurnState& t = phase.turn;
+    t.workCode = kWorkFire;
+    checkWork(phase);
+    if (!t.workAllowed) return;
+    if (!mayBurn(phase)) {
+        writeMessage(phase, kMessageRow, {"Cannot set fire to ", terrainNameOf(t.cellTerrain)});
+        return;
+    }
+    t.cellTerrain = kFire;
+    playCrackle(phase);
+    writeMessage(
+        phase, kMessageRow,
+        {"Fire set at", static_cast<int>(t.cursorMapRow), static_cast<int>(t.cursorMapCol)});
+    applyWorkAtCursor(phase);
+}
+
+}  // namespace
+
+void forestWork(Phase& phase) {
+    switch (phase.turn.key) {
+        case 'P':
+            plantForest(phase);
+            break;
+        case 'T':
+            chopForest(phase);
+            break;
+        case 'F':
+            setFire(phase);
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace seneschal

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "state/RuleTables.h"
 #include "support/Harness.h"
 
 namespace seneschal::test {
@@ -24,7 +25,8 @@ TEST(Driver, GreetsOnlyTheHousesThatPlayInNumberOrder) {
         std::vector<std::string>& seen;
         std::vector<int>& borders;
         int left = 2;
-        Probe(Harness& hh, std::vector<std::string>& s, std::vector<int>& b) : h(hh), seen(s), borders(b) {}
+        Probe(Harness& hh, std::vector<std::string>& s, std::vector<int>& b)
+            : h(hh), seen(s), borders(b) {}
         uint8_t readKey() override {
             seen.push_back(h.text(22, 2, 39));
             borders.push_back(h.display.border());
@@ -80,6 +82,21 @@ TEST(Driver, AlliesAreListedFromDifficulty3) {
     }
 }
 
+// A house count beyond the six houses a state can hold: the greeting looks at
+// houses 1..6 only, so the entry read past them (here house 2's own entry for
+// house 1) is not taken for an ally of house 1.
+TEST(Driver, AlliesAreLookedForAmongTheSixHousesOnly) {
+    GameState g = makeGame(40, 60, 2);
+    g.houseCount = 8;
+    g.difficulty = 3;
+    g.allianceOf(2, 1) = 1;
+    g.houseControl[2] = 0;
+    Harness h(g);
+    EXPECT_TRUE(h.runPhase(""));
+    EXPECT_EQ(h.text(22, 1, 8), " Alpha, ");
+    for (int row : {3, 6, 7}) EXPECT_EQ(h.text(row, 1, 40), std::string(40, ' ')) << row;
+}
+
 TEST(Driver, NextProgramByDifficulty) {
     for (const auto& [difficulty, program] :
          {std::pair{1, "yup"}, {2, "yup"}, {3, "yeval"}, {4, "yeval"}}) {
@@ -102,6 +119,19 @@ TEST(Driver, AnEmptyGameHandsOverAtOnce) {
     EXPECT_FALSE(h.runPhase("", &r));
     EXPECT_EQ(r.end, PhaseEnd::handedOver);
     EXPECT_EQ(h.log.waits(), 0);
+}
+
+TEST(Driver, AGreetingIsOnBlackAfterAnotherHousesTurn) {
+    GameState g = makeGame(40, 60, 2);
+    addVassal(g, 1, kKnight, 10, 10);
+    addVassal(g, 2, kKnight, 30, 30);
+    Harness h(g);
+    // House 1 makes one null step (its loop ends in black on blue) and quits.
+    EXPECT_TRUE(h.runPhase("5Q"));
+    EXPECT_EQ(h.text(22, 1, 8), " Bravo, ");
+    for (int row : {1, 10, 20, 23, 25}) {
+        for (int col : {1, 20, 40}) EXPECT_EQ(h.attr(row, col) >> 4, kBlack) << row << "," << col;
+    }
 }
 
 }  // namespace

@@ -1,37 +1,43 @@
 #include "frontend/audio/AudioSpeaker.h"
 
-#include <chrono>
-#include <thread>
+#include "frontend/audio/SpeakerClock.h"
+#include "frontend/audio/TimedSpeaker.h"
+
+#if SENESCHAL_HAVE_SDL2
+#include "frontend/audio/SdlToneSink.h"
+#endif
 
 namespace seneschal {
 
 namespace {
 
-// Keeps the timing without a sound: a tone waits for the one before it to end.
-class SilentSpeaker final : public Speaker {
-public:
-    explicit SilentSpeaker(Presenter* presenter) : presenter_(presenter) {}
-    void tone(int, double ticks) override {
-        waitForPrevious();
-        pendingUntil_ = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(ticks / kTicksPerSecond));
-    }
-    void tune(std::string_view) override { waitForPrevious(); }
+// The timed speaker on the real clock, owning its device.
+class LiveSpeaker final : public Speaker {
+  public:
+    LiveSpeaker(std::unique_ptr<ToneSink> sink, Presenter* presenter)
+        : sink_(std::move(sink)), timed_(clock_, sink_.get(), presenter) {}
+    void tone(int hz, double ticks) override { timed_.tone(hz, ticks); }
+    void tune(std::string_view text) override { timed_.tune(text); }
 
-private:
-    void waitForPrevious() {
-        if (presenter_ != nullptr) presenter_->present();
-        std::this_thread::sleep_until(pendingUntil_);
-    }
-    Presenter* presenter_;
-    std::chrono::steady_clock::time_point pendingUntil_{};
+  private:
+    SteadySpeakerClock clock_;
+    std::unique_ptr<ToneSink> sink_;
+    TimedSpeaker timed_;
 };
 
 }  // namespace
 
-std::unique_ptr<Speaker> makeAudioSpeaker(bool, Presenter* presenter) {
-    return std::make_unique<SilentSpeaker>(presenter);
+std::unique_ptr<ToneSink> openToneSink(bool quiet) {
+    if (quiet) return nullptr;
+#if SENESCHAL_HAVE_SDL2
+    return openSdlToneSink();
+#else
+    return nullptr;
+#endif
+}
+
+std::unique_ptr<Speaker> makeAudioSpeaker(bool quiet, Presenter* presenter) {
+    return std::make_unique<LiveSpeaker>(openToneSink(quiet), presenter);
 }
 
 }  // namespace seneschal

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frontend/audio/ToneSink.h"
 #include "platform/Presenter.h"
 #include "platform/Speaker.h"
 
@@ -12,5 +13,9 @@ namespace seneschal {
 // quiet: no sound at all, the timing kept. The presenter, when given, is asked
 // to show the screen before the speaker makes the program wait.
 std::unique_ptr<Speaker> makeAudioSpeaker(bool quiet, Presenter* presenter);
+
+// The sound device the speaker plays through: null when quiet, when the game was
+// built without SDL2, or when no audio device can be opened.
+std::unique_ptr<ToneSink> openToneSink(bool quiet);
 
 }  // namespace seneschal

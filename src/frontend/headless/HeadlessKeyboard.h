@@ -27,11 +27,15 @@ public:
     void setScript(std::span<const uint8_t> script) {
         script_ = script;
         next_ = 0;
+        streamFd_ = -1;
     }
+    // Keys read from a file descriptor as they come (a pipe), after the script.
+    void setStream(int fd) { streamFd_ = fd; }
 
 private:
     std::span<const uint8_t> script_;
     size_t next_ = 0;
+    int streamFd_ = -1;
     const TextDisplay& display_;
     ScreenLog& log_;
 };

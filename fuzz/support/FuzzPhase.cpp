@@ -1,0 +1,67 @@
+#include "support/FuzzPhase.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace seneschal::fuzz {
+
+const std::string& gameDirectory() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/seneschal-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        return std::string(made != nullptr ? made : "/tmp");
+    }();
+    return dir;
+}
+
+void writeGameFile(const char* name, std::span<const uint8_t> bytes) {
+    const std::string path = gameDirectory() + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) std::abort();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) std::abort();
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+FuzzPhase::FuzzPhase(const GameState& initial, std::span<const uint8_t> keys)
+    : game(std::make_unique<GameState>(initial)), keyboard(keys, *display, log) {
+    random.seed(0);
+}
+
+GameState smallGame() {
+    GameState g;
+    g.mapRows = 10;
+    g.mapCols = 12;
+    g.houseCount = 2;
+    g.difficulty = 4;
+    g.nextUnusedSlot = 5;
+    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
+    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    const char* names[] = {"", "Anjou", "Blois"};
+    for (int h = 1; h <= 2; ++h) {
+        g.houseName[h].assign(names[h]);
+        g.houseControl[h] = 1;
+        g.standing[h] = static_cast<int16_t>(h);
+        g.ducats[h] = 1000;
+        g.vassals.house[h] = static_cast<int16_t>(h);
+        const int s = 2 + h;
+        g.vassals.next[h] = static_cast<int16_t>(s);
+        g.vassals.prev[s] = static_cast<int16_t>(h);
+        g.vassals.row[s] = static_cast<int16_t>(2 * h);
+        g.vassals.col[s] = static_cast<int16_t>(3 * h);
+        g.vassals.kind[s] = 3;
+        g.vassals.house[s] = static_cast<int16_t>(h);
+        g.vassals.orderRow[s] = -1;
+        g.vassals.orderCol[s] = -1;
+        g.occupantAt(2 * h, 3 * h) = static_cast<int16_t>(occupantCode(h, 3));
+    }
+    return g;
+}
+
+}  // namespace seneschal::fuzz

@@ -1,0 +1,182 @@
+#include "app/Journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace seneschal {
+
+namespace {
+
+// Header: "SNSJ", version 1, the seed, the state's CRC (little-endian); then one
+// byte a key.
+constexpr std::array<uint8_t, 4> kMagic{'S', 'N', 'S', 'J'};
+constexpr uint8_t kVersion = 1;
+constexpr size_t kHeaderSize = 10;
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<uint32_t> fileCrc(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!readWhole(path, bytes)) return std::nullopt;
+    // A state file ends in the CRC of what comes before it, and that is its
+    // identity. (The CRC of a whole such file would be the same for every state.)
+    const size_t covered = bytes.size() >= 4 ? bytes.size() - 4 : bytes.size();
+    return static_cast<uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(covered)));
+}
+
+JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
+    JournalScan scan;
+    std::vector<uint8_t> bytes;
+    if (::access(journalPath.c_str(), F_OK) != 0) return scan;
+    if (!readWhole(journalPath, bytes) || bytes.size() < kHeaderSize ||
+        !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()) || bytes[4] != kVersion ||
+        bytes[5] > 59) {
+        scan.found = JournalFound::damaged;
+        return scan;
+    }
+    const uint32_t crc = bytes[6] | (bytes[7] << 8U) | (bytes[8] << 16U) |
+                         (static_cast<uint32_t>(bytes[9]) << 24U);
+    scan.found = crc == stateCrc ? JournalFound::matching : JournalFound::mismatched;
+    scan.seed = bytes[5];
+    scan.keys.assign(bytes.begin() + kHeaderSize, bytes.end());
+    return scan;
+}
+
+std::string setJournalAside(const std::string& journalPath, const char* suffix) {
+    const std::string aside = journalPath + suffix;
+    return std::rename(journalPath.c_str(), aside.c_str()) == 0 ? aside : std::string{};
+}
+
+Journal::~Journal() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error) {
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::array<uint8_t, kHeaderSize> header{
+        kMagic[0], kMagic[1], kMagic[2], kMagic[3], kVersion, seed,
+        static_cast<uint8_t>(stateCrc), static_cast<uint8_t>(stateCrc >> 8U),
+        static_cast<uint8_t>(stateCrc >> 16U), static_cast<uint8_t>(stateCrc >> 24U)};
+    if (fd_ < 0 || !writeAll(fd_, header.data(), header.size()) || ::fsync(fd_) != 0) {
+        error = "cannot write the journal " + path + ": " + std::strerror(errno);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool Journal::reopen(const std::string& path, std::string& error) {
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd_ < 0) {
+        error = "cannot write the journal " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void Journal::append(uint8_t key) {
+    if (fd_ < 0) return;
+    // Flushed before the key is acted on: an order typed is an order kept.
+    if (!writeAll(fd_, &key, 1) || ::fdatasync(fd_) != 0) {
+        // A journal that cannot be written no longer protects the player's
+        // orders, but the game itself goes on.
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void Journal::finish() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_t freshSeed,
+                          bool (*ask)(size_t keyCount, const void* context), const void* context) {
+    JournalStart start;
+    const std::string path = journalPathFor(statePath);
+    const std::optional<uint32_t> crc = fileCrc(statePath);
+    if (!crc) {
+        start.message = "cannot read " + statePath + " to tie a journal to it";
+        return start;
+    }
+    JournalScan scan = scanJournal(path, *crc);
+    switch (scan.found) {
+        case JournalFound::none: break;
+        case JournalFound::matching:
+            if (ask(scan.keys.size(), context)) {
+                start.seed = scan.seed;
+                start.replay = std::move(scan.keys);
+                start.message = "Resuming the unfinished orders phase of " + statePath + " (" +
+                                std::to_string(start.replay.size()) + " keys replayed).";
+                start.ok = journal.reopen(path, start.message);
+                return start;
+            } else {
+                const std::string aside = setJournalAside(path, ".old");
+                start.message = "Starting afresh; the unfinished journal is kept as " +
+                                (aside.empty() ? path : aside) + ".";
+            }
+            break;
+        case JournalFound::mismatched:
+        case JournalFound::damaged: {
+            const std::string aside = setJournalAside(path, ".rejected");
+            start.message = std::string("The journal ") + path +
+                            (scan.found == JournalFound::damaged ? " is damaged"
+                                                                 : " belongs to another state") +
+                            "; it was not replayed and is kept as " +
+                            (aside.empty() ? path : aside) + ".";
+            break;
+        }
+    }
+    start.seed = freshSeed;
+    std::string error;
+    start.ok = journal.create(path, *crc, freshSeed, error);
+    if (!start.ok) start.message = error;
+    return start;
+}
+
+uint8_t JournalKeyboard::readKey() {
+    if (next_ < replay_.size()) return replay_[next_++];
+    replaying_ = false;
+    const uint8_t key = live_.readKey();
+    journal_.append(key);
+    return key;
+}
+
+std::optional<uint8_t> JournalKeyboard::pollKey() {
+    // Keys waiting before a turn's greeting are discarded by the game; a
+    // replay has none.
+    if (next_ < replay_.size()) return std::nullopt;
+    return live_.pollKey();
+}
+
+}  // namespace seneschal

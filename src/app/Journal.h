@@ -1,0 +1,116 @@
+// The orders journal: every key the game reads is appended to <state>.journal
+// and flushed to the disk before it is acted on, with the random seed and the
+// identity (CRC) of the state the phase started from. A dropped connection, a
+// closed window or a crash loses no order: the next start offers to replay it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Keyboard.h"
+#include "platform/Speaker.h"
+
+namespace seneschal {
+
+// The identity a journal is tied to: the CRC-32 that a state file carries at its
+// end (computed over the bytes before it); none when the file is unreadable.
+std::optional<uint32_t> fileCrc(const std::string& path);
+
+[[nodiscard]] inline std::string journalPathFor(const std::string& statePath) {
+    return statePath + ".journal";
+}
+
+enum class JournalFound { none, matching, mismatched, damaged };
+
+struct JournalScan {
+    JournalFound found = JournalFound::none;
+    uint8_t seed = 0;
+    std::vector<uint8_t> keys;
+};
+
+// Looks at an existing journal and whether it belongs to the state with stateCrc.
+JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc);
+
+// Moves a journal aside as journalPath + suffix (replacing an older one there);
+// returns the new path, or empty when it could not be moved.
+std::string setJournalAside(const std::string& journalPath, const char* suffix);
+
+class Journal {
+public:
+    Journal() = default;
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // A fresh journal: the header written and flushed.
+    bool create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error);
+    // Goes on with a journal that was resumed.
+    bool reopen(const std::string& path, std::string& error);
+    // Appends one key and flushes it to the disk.
+    void append(uint8_t key);
+    // A clean end (hand-over or leaving the game): the journal is removed.
+    void finish();
+    [[nodiscard]] bool active() const { return fd_ >= 0; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// How a phase starts with its journal: afresh, or replaying a journal left by
+// an unfinished run of the same state.
+struct JournalStart {
+    bool ok = false;       // false: the journal cannot be written (message says why)
+    uint8_t seed = 0;      // the seed to play with
+    std::vector<uint8_t> replay;  // the keys to replay first
+    std::string message;   // what the player should be told before anything else
+};
+
+// Looks for <state>.journal and sets up `journal` for this run. A matching one
+// is resumed when ask(keyCount) says so, else kept as .journal.old; one that
+// does not match the state or is damaged is never replayed and is kept as
+// .journal.rejected.
+JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_t freshSeed,
+                          bool (*ask)(size_t keyCount, const void* context), const void* context);
+
+// The keyboard of a journalled phase: first the keys of a resumed journal, then
+// the live keys, each appended to the journal before the game acts on it.
+class JournalKeyboard final : public Keyboard {
+public:
+    JournalKeyboard(Keyboard& live, Journal& journal, std::span<const uint8_t> replay)
+        : live_(live), journal_(journal), replay_(replay) {}
+    uint8_t readKey() override;
+    std::optional<uint8_t> pollKey() override;
+    // True until the game asks for its first live key: what it does meanwhile
+    // has been seen and heard before.
+    [[nodiscard]] bool replaying() const { return replaying_; }
+
+private:
+    Keyboard& live_;
+    Journal& journal_;
+    std::span<const uint8_t> replay_;
+    size_t next_ = 0;
+    bool replaying_ = true;
+};
+
+// Silent while the journal is being replayed.
+class ReplaySpeaker final : public Speaker {
+public:
+    ReplaySpeaker(Speaker& live, const JournalKeyboard& keyboard) : live_(live), keyboard_(keyboard) {}
+    void tone(int hz, double ticks) override {
+        if (!keyboard_.replaying()) live_.tone(hz, ticks);
+    }
+    void tune(std::string_view text) override {
+        if (!keyboard_.replaying()) live_.tune(text);
+    }
+
+private:
+    Speaker& live_;
+    const JournalKeyboard& keyboard_;
+};
+
+}  // namespace seneschal

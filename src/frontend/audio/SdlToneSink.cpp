@@ -1,0 +1,112 @@
+#include "frontend/audio/SdlToneSink.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/audio/ToneQueue.h"
+
+namespace seneschal {
+
+namespace {
+
+// While the device opens, the sound libraries may print their complaints (no
+// sound card, no sound server) to stderr, which is the player's screen; they go
+// to /dev/null instead, and stderr comes back as it was.
+class StderrMuted {
+  public:
+    StderrMuted() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) muted_ = dup2(null, STDERR_FILENO) >= 0;
+        if (null >= 0) close(null);
+    }
+    ~StderrMuted() {
+        std::fflush(stderr);
+        if (muted_) dup2(saved_, STDERR_FILENO);
+        if (saved_ >= 0) close(saved_);
+    }
+    StderrMuted(const StderrMuted&) = delete;
+    StderrMuted& operator=(const StderrMuted&) = delete;
+
+  private:
+    int saved_ = -1;
+    bool muted_ = false;
+};
+
+class SdlToneSink final : public ToneSink {
+  public:
+    SdlToneSink() = default;
+    SdlToneSink(const SdlToneSink&) = delete;
+    SdlToneSink& operator=(const SdlToneSink&) = delete;
+    ~SdlToneSink() override {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool open() {
+        const StderrMuted muted;
+        // The terminal front end handles the signals; SDL must not take them over.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Seneschal");
+#endif
+        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!initialised_) return false;
+        SDL_AudioSpec wanted{};
+        wanted.freq = 48000;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;  // about 11 ms: a half-tick tone is 27 ms
+        wanted.callback = &SdlToneSink::fill;
+        wanted.userdata = this;
+        SDL_AudioSpec got{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device_ == 0) return false;
+        queue_ = ToneQueue(got.freq);  // the callback is not running yet: the device is paused
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    void play(double hz, double seconds) override {
+        SDL_LockAudioDevice(device_);
+        // A full ring means the device has stopped taking sound: the sound is
+        // dropped, its time is kept by the speaker.
+        queue_.push(hz, seconds);
+        SDL_UnlockAudioDevice(device_);
+    }
+
+  private:
+    // Runs on SDL's audio thread with the device locked.
+    static void SDLCALL fill(void* self, Uint8* stream, int length) {
+        auto& queue = static_cast<SdlToneSink*>(self)->queue_;
+        std::array<int16_t, 256> chunk{};
+        const auto total = static_cast<size_t>(std::max(length, 0)) / sizeof(int16_t);
+        for (size_t done = 0; done < total;) {
+            const size_t n = std::min(chunk.size(), total - done);
+            queue.render(std::span<int16_t>(chunk.data(), n));
+            std::memcpy(stream + done * sizeof(int16_t), chunk.data(), n * sizeof(int16_t));
+            done += n;
+        }
+    }
+
+    bool initialised_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    ToneQueue queue_;
+};
+
+}  // namespace
+
+std::unique_ptr<ToneSink> openSdlToneSink() {
+    auto sink = std::make_unique<SdlToneSink>();
+    if (!sink->open()) return nullptr;
+    return sink;
+}
+
+}  // namespace seneschal

@@ -1,0 +1,242 @@
+// Nothing is allocated while the phase runs: from the first greeting to the
+// hand-over of a long session with every command, the heap is not touched.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "frontend/headless/HeadlessKeyboard.h"
+#include "frontend/headless/HeadlessSpeaker.h"
+#include "phase/Driver.h"
+#include "state/RuleTables.h"
+
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_calloc(size_t, size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void* __libc_memalign(size_t, size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+[[maybe_unused]] void note() {
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizers bring their own allocator; the count is made in plain builds.
+extern "C" void* malloc(size_t n) {
+    note();
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t n, size_t m) {
+    note();
+    return __libc_calloc(n, m);
+}
+extern "C" void* realloc(void* p, size_t n) {
+    note();
+    return __libc_realloc(p, n);
+}
+extern "C" void free(void* p) {
+    __libc_free(p);
+}
+void* operator new(size_t n) {
+    note();
+    if (void* p = __libc_malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc{};
+}
+void* operator new[](size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    __libc_free(p);
+}
+void operator delete[](void* p) noexcept {
+    __libc_free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    __libc_free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    __libc_free(p);
+}
+#define SENESCHAL_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace seneschal {
+namespace {
+
+// Starts counting when the game first waits for a key (the first greeting).
+class CountingKeyboard final : public Keyboard {
+  public:
+    explicit CountingKeyboard(Keyboard& inner) : inner_(inner) {}
+    uint8_t readKey() override {
+        counting = true;
+        return inner_.readKey();
+    }
+    std::optional<uint8_t> pollKey() override { return inner_.pollKey(); }
+
+  private:
+    Keyboard& inner_;
+};
+
+void place(GameState& g, int house, int kind, int row, int col) {
+    const int s = g.nextUnusedSlot++;
+    VassalTable& v = g.vassals;
+    v.row[s] = static_cast<int16_t>(row);
+    v.col[s] = static_cast<int16_t>(col);
+    v.kind[s] = static_cast<int16_t>(kind);
+    v.house[s] = static_cast<int16_t>(house);
+    v.orderRow[s] = -1;
+    v.orderCol[s] = -1;
+    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
+    int p = house;
+    while (v.next[p] != 0 &&
+           (v.row[v.next[p]] < row || (v.row[v.next[p]] == row && v.col[v.next[p]] < col))) {
+        p = v.next[p];
+    }
+    v.next[s] = v.next[p];
+    if (v.next[p] != 0) v.prev[v.next[p]] = static_cast<int16_t>(s);
+    v.next[p] = static_cast<int16_t>(s);
+    v.prev[s] = static_cast<int16_t>(p);
+}
+
+// Two houses with nobles, soldiers and a wizard on land to build on.
+GameState busyWorld() {
+    GameState g;
+    g.mapRows = 40;
+    g.mapCols = 60;
+    g.houseCount = 2;
+    g.difficulty = 4;
+    g.nextUnusedSlot = 3;
+    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
+    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    for (int h = 1; h <= 2; ++h) {
+        g.houseName[h].assign(h == 1 ? "Anjou" : "Blois");
+        g.houseControl[h] = 1;
+        g.standing[h] = static_cast<int16_t>(h);
+        g.ducats[h] = 30000;
+        g.houseStrength[h] = 1000;
+        g.vassals.house[h] = static_cast<int16_t>(h);
+        g.allianceOf(h, 3 - h) = 1;
+    }
+    for (int c = 0; c < 60; ++c) {
+        for (int r = 0; r < 40; ++r) {
+            const int house = c < 30 ? 1 : 2;
+            g.occupantAt(r, c) = static_cast<int16_t>(occupantCode(r < 20 ? house : 0, 0));
+            g.terrainAt(r, c) = static_cast<int16_t>((r + c) % 7 == 0 ? kForest : kClear);
+        }
+    }
+    for (int h = 1; h <= 2; ++h) {
+        const int c0 = h == 1 ? 10 : 40;
+        place(g, h, kDuke, 10, c0);
+        place(g, h, kBaron, 10, c0 + 1);
+        for (int i = 0; i < 6; ++i) place(g, h, kKnight, 12, c0 - 3 + i);
+        place(g, h, kYeoman, 14, c0);
+        place(g, h, kArcher, 14, c0 + 2);
+        place(g, h, kWizard, 16, c0);
+    }
+    return g;
+}
+
+// A turn that tries every command: moves and scrolls, orders, recruits, works,
+// ranks, reports and the overview, with their prompts answered.
+std::string everyCommand() {
+    std::string k = "x";  // the greeting's key
+    for (int round = 0; round < 3; ++round) {
+        k += "66668888222244442222";                       // cursor moves and scrolls
+        k += std::string(45, '6') + std::string(45, '4');  // horizontal scrolls
+        k += "N"
+             "0"
+             "8"
+             "3"
+             "N"
+             "0"
+             "5"
+             "N"
+             "0"
+             "q";  // orders, a hold, a cancel
+        k += "A3"
+             "A4"
+             "A5"
+             "A6"
+             "A7"
+             "A0";  // recruits and a cancel
+        k += "P"
+             "T"
+             "F"
+             "C"
+             "V"
+             "R"
+             "V"
+             "S"
+             "S";  // land works and the siege change
+        k += "E"
+             "E";  // elevations
+        k += "Hx"
+             "HTx"
+             "Dx"
+             "Ux"
+             "Wx"
+             "Ox"
+             "L"
+             "q";  // reports, overview, overlay
+        k += "\x1b"
+             "5";  // ESC then a digit
+    }
+    return k + "Q";
+}
+
+TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
+#ifndef SENESCHAL_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without a sanitizer";
+#endif
+    auto game = std::make_unique<GameState>(busyWorld());
+    auto turn = std::make_unique<TurnState>();
+    auto display = std::make_unique<TextDisplay>();
+    const std::string turnKeys = everyCommand();
+    const std::string script = turnKeys + turnKeys;  // both houses' turns
+    const std::span<const uint8_t> keys(reinterpret_cast<const uint8_t*>(script.data()),
+                                        script.size());
+    ScreenLog log(nullptr);
+    HeadlessKeyboard headless(keys, *display, log);
+    CountingKeyboard keyboard(headless);
+    HeadlessSpeaker speaker(log);
+    FixedClock clock(11);
+    Random random;
+    GameFiles files;
+    Platform io{*display, keyboard, speaker, clock, random, files};
+    Phase phase{*game, *turn, io};
+
+    allocations = 0;
+    PhaseResult result{};
+    bool exhausted = false;
+    try {
+        result = runOrdersPhase(phase);
+    } catch (const KeysExhausted&) {
+        exhausted = true;
+    }
+    counting = false;
+    EXPECT_FALSE(exhausted);
+    EXPECT_EQ(result.end, PhaseEnd::handedOver);
+    EXPECT_EQ(allocations.load(), 0);
+    // The session did what it says: every key read, recruits taken, works paid.
+    EXPECT_EQ(headless.keysRead(), script.size());
+    EXPECT_GT(game->nextUnusedSlot, 23);
+    EXPECT_LT(game->ducats[1], 30000);
+    EXPECT_LT(game->ducats[2], 30000);
+}
+
+}  // namespace
+}  // namespace seneschal
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

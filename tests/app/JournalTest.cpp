@@ -1,0 +1,145 @@
+#include "app/Journal.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace seneschal {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/seneschal-journal-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        state_ = (dir_ / "game.state").string();
+        write(state_, "a state");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static bool yes(size_t, const void*) { return true; }
+    static bool no(size_t, const void*) { return false; }
+
+    fs::path dir_;
+    std::string state_;
+};
+
+TEST_F(JournalTest, KeysAreAppendedAndACleanEndRemovesTheJournal) {
+    Journal journal;
+    const JournalStart start = startJournal(journal, state_, 17, yes, nullptr);
+    ASSERT_TRUE(start.ok) << start.message;
+    EXPECT_EQ(start.seed, 17);
+    EXPECT_TRUE(start.replay.empty());
+    journal.append('0');
+    journal.append('8');
+    const JournalScan scan = scanJournal(journalPathFor(state_), *fileCrc(state_));
+    EXPECT_EQ(scan.found, JournalFound::matching);
+    EXPECT_EQ(scan.seed, 17);
+    EXPECT_EQ(scan.keys, (std::vector<uint8_t>{'0', '8'}));
+    journal.finish();
+    EXPECT_FALSE(fs::exists(journalPathFor(state_)));
+}
+
+TEST_F(JournalTest, AMatchingJournalIsResumedWithItsSeedAndGoesOn) {
+    {
+        Journal first;
+        ASSERT_TRUE(startJournal(first, state_, 42, yes, nullptr).ok);
+        first.append('N');
+    }
+    Journal second;
+    const JournalStart start = startJournal(second, state_, 3, yes, nullptr);
+    ASSERT_TRUE(start.ok);
+    EXPECT_EQ(start.seed, 42);
+    EXPECT_EQ(start.replay, (std::vector<uint8_t>{'N'}));
+    EXPECT_NE(start.message.find("1 keys replayed"), std::string::npos);
+    second.append('Q');
+    EXPECT_EQ(scanJournal(journalPathFor(state_), *fileCrc(state_)).keys,
+              (std::vector<uint8_t>{'N', 'Q'}));
+}
+
+TEST_F(JournalTest, DecliningKeepsTheOldJournalAside) {
+    {
+        Journal first;
+        ASSERT_TRUE(startJournal(first, state_, 42, yes, nullptr).ok);
+        first.append('N');
+    }
+    Journal second;
+    const JournalStart start = startJournal(second, state_, 5, no, nullptr);
+    ASSERT_TRUE(start.ok);
+    EXPECT_EQ(start.seed, 5);
+    EXPECT_TRUE(start.replay.empty());
+    EXPECT_TRUE(fs::exists(journalPathFor(state_) + ".old"));
+    EXPECT_EQ(scanJournal(journalPathFor(state_), *fileCrc(state_)).keys.size(), 0U);
+}
+
+TEST_F(JournalTest, AJournalOfAnotherStateOrADamagedOneIsNeverReplayed) {
+    struct Case {
+        std::string bytes;
+        JournalFound found;
+        const char* says;
+    };
+    const std::string otherState = std::string("SNSJ\x01\x07", 6) + std::string("\x01\x02\x03\x04", 4) + "NNN";
+    for (const Case& c : {Case{otherState, JournalFound::mismatched, "belongs to another state"},
+                          Case{"SNSJ", JournalFound::damaged, "is damaged"},
+                          Case{std::string("XXXX\x01\x07\0\0\0\0", 10), JournalFound::damaged, "is damaged"},
+                          Case{std::string("SNSJ\x01\x63\0\0\0\0", 10), JournalFound::damaged, "is damaged"}}) {
+        write(journalPathFor(state_), c.bytes);
+        EXPECT_EQ(scanJournal(journalPathFor(state_), *fileCrc(state_)).found, c.found);
+        Journal journal;
+        bool asked = false;
+        const JournalStart start = startJournal(
+            journal, state_, 9,
+            [](size_t, const void* a) { return *static_cast<bool*>(const_cast<void*>(a)) = true; },
+            &asked);
+        EXPECT_TRUE(start.ok);
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(start.replay.empty());
+        EXPECT_NE(start.message.find(c.says), std::string::npos) << start.message;
+        EXPECT_EQ(read(journalPathFor(state_) + ".rejected"), c.bytes);
+    }
+}
+
+TEST_F(JournalTest, TheKeyboardReplaysFirstAndMutesTheReplay) {
+    struct Live final : Keyboard {
+        uint8_t readKey() override { return 'L'; }
+        std::optional<uint8_t> pollKey() override { return 'p'; }
+    } live;
+    struct Counting final : Speaker {
+        int tones = 0;
+        void tone(int, double) override { ++tones; }
+        void tune(std::string_view) override { ++tones; }
+    } speaker;
+    Journal journal;
+    ASSERT_TRUE(startJournal(journal, state_, 1, no, nullptr).ok);
+    const std::vector<uint8_t> replay{'1', '2'};
+    JournalKeyboard keyboard(live, journal, replay);
+    ReplaySpeaker quiet(speaker, keyboard);
+    EXPECT_FALSE(keyboard.pollKey().has_value());
+    EXPECT_EQ(keyboard.readKey(), '1');
+    quiet.tone(600, 2);
+    EXPECT_EQ(keyboard.readKey(), '2');
+    quiet.tune("o3 c");
+    EXPECT_EQ(speaker.tones, 0);
+    EXPECT_EQ(keyboard.readKey(), 'L');
+    quiet.tone(600, 2);
+    EXPECT_EQ(speaker.tones, 1);
+    EXPECT_EQ(keyboard.pollKey(), std::optional<uint8_t>('p'));
+    // Only the live key went into the journal.
+    EXPECT_EQ(scanJournal(journalPathFor(state_), *fileCrc(state_)).keys,
+              (std::vector<uint8_t>{'L'}));
+}
+
+}  // namespace
+}  // namespace seneschal

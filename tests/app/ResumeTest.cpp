@@ -1,0 +1,120 @@
+// A year's orders survive a crash or a hang-up: a run stopped in the middle of a
+// house's turn, started again and resumed from its journal, hands over the same
+// state as a run that was never stopped.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "support/Process.h"
+
+namespace seneschal::test {
+namespace {
+
+const std::string kSeneschal = SENESCHAL_BIN;
+const std::string kStateTool = SENESCHAL_STATE_BIN;
+
+// Both houses' turns: moves, orders, recruits, works and reports.
+const std::string kKeys = std::string("x") + "6N08" "3N05" "A4" "P" "66" "Dx" "Q" +
+                          "x" "N07" "2A3" "T" "Wx" "88" "Q";
+
+long fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// Waits (boundedly) until the journal holds its header and `keys` keys.
+bool journalHolds(const std::string& path, size_t keys) {
+    for (int i = 0; i < 500; ++i) {
+        if (fileSize(path) == static_cast<long>(10 + keys)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class ResumeTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "5", "--houses", "2", "--difficulty", "4",
+                                          "-o", dir_.file("game.state")}),
+                  0);
+        writeFile(dir_.file("keys"), kKeys);
+        ASSERT_EQ(runProgram(kSeneschal, {"--headless", "--seed", "13", "--keys", dir_.file("keys"),
+                                          "--out", dir_.file("whole.state"), dir_.file("game.state")}),
+                  0);
+    }
+    TempDir dir_;
+};
+
+TEST_P(ResumeTest, AStoppedRunResumedHandsOverTheSameState) {
+    const int signal = GetParam();
+    const std::string state = dir_.file("game.state");
+    const std::string journal = state + ".journal";
+    const size_t typed = 9;  // in the middle of the first house's turn
+    {
+        RunningProgram run(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys", "-",
+                                        "--out", dir_.file("resumed.state"), state});
+        run.type(kKeys.substr(0, typed));
+        ASSERT_TRUE(journalHolds(journal, typed));
+        EXPECT_EQ(run.stop(signal), 128 + signal);
+    }
+    EXPECT_FALSE(::access(dir_.file("resumed.state").c_str(), F_OK) == 0);
+
+    writeFile(dir_.file("rest"), kKeys.substr(typed));
+    std::string said;
+    ASSERT_EQ(runProgram(kSeneschal,
+                         {"--headless", "--journal", "--resume", "--seed", "40", "--keys",
+                          dir_.file("rest"), "--out", dir_.file("resumed.state"), state},
+                         {}, &said),
+              0)
+        << said;
+    EXPECT_NE(said.find("9 keys replayed"), std::string::npos) << said;
+    EXPECT_EQ(readFile(dir_.file("resumed.state")), readFile(dir_.file("whole.state")));
+    // A clean end leaves no journal behind.
+    EXPECT_NE(::access(journal.c_str(), F_OK), 0);
+}
+
+std::string signalName(const ::testing::TestParamInfo<int>& p) {
+    return p.param == SIGKILL ? "SIGKILL" : "SIGHUP";
+}
+INSTANTIATE_TEST_SUITE_P(KilledOrHungUp, ResumeTest, ::testing::Values(SIGKILL, SIGHUP), signalName);
+
+TEST_F(ResumeTest, DecliningStartsAfreshAndKeepsTheOldJournal) {
+    const std::string state = dir_.file("game.state");
+    writeFile(dir_.file("first"), kKeys.substr(0, 5));
+    EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
+                                      dir_.file("first"), "--out", dir_.file("o"), state}),
+              4);  // the keys ran out, like a dropped connection
+    std::string said;
+    EXPECT_EQ(runProgram(kSeneschal,
+                         {"--headless", "--journal", "--fresh", "--seed", "13", "--keys",
+                          dir_.file("keys"), "--out", dir_.file("fresh.state"), state},
+                         {}, &said),
+              0);
+    EXPECT_NE(said.find("journal.old"), std::string::npos) << said;
+    EXPECT_EQ(readFile(state + ".journal.old").size(), 10U + 5U);
+    EXPECT_EQ(readFile(dir_.file("fresh.state")), readFile(dir_.file("whole.state")));
+}
+
+TEST_F(ResumeTest, AJournalOfAnotherStateIsNeverReplayed) {
+    const std::string state = dir_.file("game.state");
+    writeFile(dir_.file("first"), kKeys.substr(0, 5));
+    EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
+                                      dir_.file("first"), state}),
+              4);
+    // The state changes under the journal: another phase ran meanwhile.
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "6", "--houses", "2", "-o", state}), 0);
+    std::string said;
+    EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--resume", "--seed", "13",
+                                      "--keys", dir_.file("keys"), "--out", dir_.file("o2"), state},
+                         {}, &said),
+              0);
+    EXPECT_NE(said.find("belongs to another state"), std::string::npos) << said;
+    EXPECT_EQ(readFile(state + ".journal.rejected").size(), 10U + 5U);
+}
+
+}  // namespace
+}  // namespace seneschal::test

@@ -1,0 +1,234 @@
+// seneschal-state: the state file tool. Builds a state from its text form,
+// dumps a state as that text, checks a state as the game loads it, and makes
+// a new random world.
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/NewWorld.h"
+#include "state/StateFile.h"
+#include "state/StateText.h"
+
+namespace {
+
+using namespace seneschal;
+
+constexpr int kOk = 0;
+constexpr int kBadFile = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: seneschal-state build TEXT -o STATE [--unchecked]\n"
+    "                                     a state from its text form (TEXT - for standard input)\n"
+    "       seneschal-state dump STATE [-o TEXT]\n"
+    "                                     the text form of a state (to standard output by "
+    "default)\n"
+    "       seneschal-state check STATE  whether the game would load the state\n"
+    "       seneschal-state new [--seed N] [--houses 1..6] [--rows 1..40] [--cols 1..60]\n"
+    "                           [--difficulty 1..4] -o STATE\n"
+    "                                     a new random world; the same seed gives the same world\n"
+    "--unchecked writes a state even when the game would refuse it (for tests).\n"
+    "The text form is described in docs/state-format.md.\n";
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "seneschal-state: %s\n%s", problem.c_str(), kUsageText);
+    return kUsage;
+}
+
+int refuse(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "seneschal-state: %s: %s\n", path.c_str(), problem.c_str());
+    return kBadFile;
+}
+
+// The arguments after the command: -o PATH, --name VALUE, --flag, and plain ones.
+struct Arguments {
+    std::vector<std::string> plain;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> flags;
+};
+
+bool splitArguments(int argc, char** argv, std::initializer_list<std::string_view> valued,
+                    std::initializer_list<std::string_view> flags, Arguments& out,
+                    std::string& problem) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+            if (i + 1 >= argc) {
+                problem = std::string(a) + " needs a value";
+                return false;
+            }
+            out.options.emplace_back(std::string(a), argv[++i]);
+        } else if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
+            out.flags.emplace_back(a);
+        } else if (a.size() > 1 && a[0] == '-') {
+            problem = "unknown option " + std::string(a);
+            return false;
+        } else {
+            out.plain.emplace_back(a);
+        }
+    }
+    return true;
+}
+
+std::string optionValue(const Arguments& args, std::string_view name) {
+    std::string value;
+    for (const auto& [n, v] : args.options) {
+        if (n == name) value = v;
+    }
+    return value;
+}
+
+bool hasFlag(const Arguments& args, std::string_view name) {
+    return std::find(args.flags.begin(), args.flags.end(), name) != args.flags.end();
+}
+
+bool readText(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+int build(const Arguments& args) {
+    const std::string out = optionValue(args, "-o");
+    if (args.plain.size() != 1 || out.empty()) return usage("build takes a TEXT file and -o STATE");
+    const std::string& source = args.plain[0];
+    std::string text;
+    if (!readText(source, text)) return refuse(source, "cannot be read");
+    auto game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    std::string error;
+    if (!parseStateText(text, *game, layout, error)) return refuse(source, error);
+    const std::vector<uint8_t> bytes = encodeState(*game, layout);
+    if (!hasFlag(args, "--unchecked")) {
+        auto check = std::make_unique<GameState>();
+        StateFileLayout checkLayout;
+        if (!decodeState(bytes, *check, checkLayout, error)) {
+            return refuse(source, "the game would refuse this state: " + error);
+        }
+    }
+    if (!writeFileAtomically(out, bytes, error)) return refuse(out, error);
+    return kOk;
+}
+
+int dump(const Arguments& args) {
+    if (args.plain.size() != 1) return usage("dump takes one STATE file");
+    const std::string& path = args.plain[0];
+    auto game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    std::string error;
+    if (!readStateFile(path, *game, layout, error)) return refuse(path, error);
+    const std::string text = printStateText(*game, layout);
+    const std::string out = optionValue(args, "-o");
+    if (out.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? kOk : refuse("standard output", "cannot be written");
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+    if (!writeFileAtomically(out, std::span(data, text.size()), error)) return refuse(out, error);
+    return kOk;
+}
+
+int check(const Arguments& args) {
+    if (args.plain.size() != 1) return usage("check takes one STATE file");
+    auto game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    std::string error;
+    if (!readStateFile(args.plain[0], *game, layout, error)) return refuse(args.plain[0], error);
+    std::printf("%s: a sound state of %d houses on %d x %d\n", args.plain[0].c_str(),
+                game->houseCount, game->mapRows, game->mapCols);
+    return kOk;
+}
+
+bool number(const Arguments& args, std::string_view name, long long low, long long high,
+            long long& out, std::string& problem) {
+    const std::string value = optionValue(args, name);
+    if (value.empty()) return true;  // the default stands
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc{} || end != value.data() + value.size() || v < low || v > high) {
+        problem = std::string(name) + " takes a number " + std::to_string(low) + ".." +
+                  std::to_string(high) + ", not \"" + value + "\"";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+int newWorld(const Arguments& args) {
+    const std::string out = optionValue(args, "-o");
+    if (!args.plain.empty() || out.empty()) return usage("new takes its options and -o STATE");
+    NewWorldOptions o;
+    long long seed =
+        static_cast<long long>((static_cast<uint32_t>(std::time(nullptr)) * 2654435761U) ^
+                               static_cast<uint32_t>(::getpid()));
+    long long houses = o.houses, rows = o.rows, cols = o.cols, difficulty = o.difficulty;
+    std::string problem;
+    // Wide limits here, so that a number out of range gets the world's own message.
+    if (!number(args, "--seed", 0, 4294967295LL, seed, problem) ||
+        !number(args, "--houses", -99999, 99999, houses, problem) ||
+        !number(args, "--rows", -99999, 99999, rows, problem) ||
+        !number(args, "--cols", -99999, 99999, cols, problem) ||
+        !number(args, "--difficulty", -99999, 99999, difficulty, problem)) {
+        return usage(problem);
+    }
+    o.seed = static_cast<uint32_t>(seed);
+    o.houses = static_cast<int>(houses);
+    o.rows = static_cast<int>(rows);
+    o.cols = static_cast<int>(cols);
+    o.difficulty = static_cast<int>(difficulty);
+    if (!validNewWorldOptions(o, problem)) return usage(problem);
+    auto game = std::make_unique<GameState>();
+    makeNewWorld(o, *game);
+    std::string error;
+    if (!writeStateFile(out, *game, {}, error)) return refuse(out, error);
+    std::printf("%s: a new world of %d x %d for %d houses, seed %u\n", out.c_str(), o.rows, o.cols,
+                o.houses, o.seed);
+    return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage("a command is needed");
+    const std::string_view command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::fputs(kUsageText, stdout);
+        return kOk;
+    }
+    Arguments args;
+    std::string problem;
+    bool ok = false;
+    if (command == "build") {
+        ok = splitArguments(argc, argv, {"-o"}, {"--unchecked"}, args, problem);
+        if (ok) return build(args);
+    } else if (command == "dump") {
+        ok = splitArguments(argc, argv, {"-o"}, {}, args, problem);
+        if (ok) return dump(args);
+    } else if (command == "check") {
+        ok = splitArguments(argc, argv, {}, {}, args, problem);
+        if (ok) return check(args);
+    } else if (command == "new") {
+        ok = splitArguments(argc, argv,
+                            {"-o", "--seed", "--houses", "--rows", "--cols", "--difficulty"}, {},
+                            args, problem);
+        if (ok) return newWorld(args);
+    } else {
+        problem = "unknown command " + std::string(command);
+    }
+    return usage(problem);
+}
