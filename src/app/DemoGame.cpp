@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/HelpImage.h"
 #include "state/RuleTables.h"
 #include "state/StateFile.h"
 
@@ -299,6 +300,7 @@ std::string createDemoDirectory(std::string& error) {
                    error)) {
         return {};
     }
+    if (!writeFile(dir + "/helpc.bld", builtInHelpImage(), error)) return {};
     const GameState game = makeDemoGame();
     if (!writeStateFile(dir + "/game.state", game, StateFileLayout{}, error)) {
         error = dir + "/game.state: " + error;

@@ -14,6 +14,7 @@
 
 #include "app/DemoGame.h"
 #include "app/Handover.h"
+#include "app/Journal.h"
 #include "app/StateLock.h"
 #include "frontend/audio/AudioSpeaker.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
@@ -68,14 +69,104 @@ bool saveState(const std::string& path, const GameState& game, const StateFileLa
         report = "seneschal: the game could not be saved in " + path + " (" + error +
                  "); it is saved in " + rescue + " instead.";
     } else {
-        report = "seneschal: the game could not be saved in " + path + " (" + error +
-                 ") nor in " + rescue + " (" + rescueError + ").";
+        report = "seneschal: the game could not be saved in " + path + " (" + error + ") nor in " +
+                 rescue + " (" + rescueError + ").";
     }
     return false;
 }
 
+bool askToResume(size_t keyCount, const void* context) {
+    const auto& statePath = *static_cast<const std::string*>(context);
+    std::printf(
+        "The orders phase of %s was cut off after %zu keys.\n"
+        "Go on where it stopped? [Y/n] ",
+        statePath.c_str(), keyCount);
+    std::fflush(stdout);
+    char answer[64] = {};
+    if (std::fgets(answer, sizeof answer, stdin) == nullptr) return true;
+    // Starting afresh keeps the journal aside, so either answer loses nothing.
+    return answer[0] != 'n' && answer[0] != 'N';
+}
+
+// What is left to do once the game has stopped, whichever way.
+struct Ending {
+    StateLock& lock;
+    Journal& journal;
+    const std::string& statePath;
+    const std::string& farewell;
+};
+
+// Restores the terminal first, so that whatever is said next can be read.
+void closeDown(TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, const Ending& e) {
+    speaker.reset();
+    terminal.close();
+    e.lock.release();
+    if (!e.farewell.empty()) std::printf("%s\n", e.farewell.c_str());
+}
+
+// The phase has run to its end: saved and handed over, or left with ESC ESC.
+int finishPhase(const PhaseResult& result, const GameState& game, const StateFileLayout& layout,
+                TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, const Ending& e) {
+    if (result.end == PhaseEnd::left) {
+        closeDown(terminal, speaker, e);
+        e.journal.finish();
+        return kExitOk;
+    }
+    // Saved while the screen still shows the game, said once the terminal is back.
+    std::string report;
+    const bool saved = saveState(e.statePath, game, layout, report);
+    closeDown(terminal, speaker, e);
+    if (!saved) {
+        say(report);  // the journal stays, with every order of the year
+        return kExitBadFile;
+    }
+    e.journal.finish();
+    std::string message;
+    std::fflush(nullptr);  // the next program takes over this process
+    handOver(result.nextProgram, e.statePath, message);
+    say("seneschal: " + message);
+    return kExitNoNextProgram;
+}
+
+// Runs the phase in the terminal with the journal set up by start.
+int playInTerminal(GameState& game, const StateFileLayout& layout, const Options& options,
+                   const JournalStart& start, const Ending& e) {
+    auto display = std::make_unique<TextDisplay>();
+    auto turn = std::make_unique<TurnState>();
+    std::string error;
+    std::unique_ptr<TerminalFrontEnd> terminal = TerminalFrontEnd::open(*display, {}, error);
+    if (!terminal) {
+        say("seneschal: " + error);
+        return kExitUsage;
+    }
+    std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, terminal.get());
+    JournalKeyboard keyboard(*terminal, e.journal, start.replay);
+    ReplaySpeaker replaySpeaker(*speaker, keyboard);
+    FixedClock clock(start.seed);
+    Random random;
+    GameFiles files;
+    Platform io{*display, keyboard, replaySpeaker, clock, random, files};
+    Phase phase{game, *turn, io};
+    const std::string kept = "The orders so far are kept in " + journalPathFor(e.statePath) +
+                             "; start seneschal on " + e.statePath + " again to go on.";
+    try {
+        return finishPhase(runOrdersPhase(phase), game, layout, *terminal, speaker, e);
+    } catch (const TerminalStop& stop) {
+        closeDown(*terminal, speaker, e);
+        std::printf("%s\n", kept.c_str());
+        return endBySignal(stop.signal);
+    } catch (const std::exception& x) {
+        closeDown(*terminal, speaker, e);
+        say(std::string("seneschal: the game stopped on an unexpected error: ") + x.what());
+        say(kept);
+        return kExitBadFile;
+    }
+}
+
 // Plays the state at statePath (already read) in the terminal; farewell is
-// said on the restored terminal however the game ends.
+// said on the restored terminal however the game ends. Every key is kept in
+// the state's journal until the phase ends, so that a game cut off (a signal,
+// a lost terminal, an error) can go on where it stopped.
 int playLive(GameState& game, const StateFileLayout& layout, const std::string& statePath,
              const Options& options, const std::string& farewell) {
     std::string error;
@@ -84,56 +175,18 @@ int playLive(GameState& game, const StateFileLayout& layout, const std::string& 
         say("seneschal: " + error);
         return kExitBadFile;
     }
-    auto display = std::make_unique<TextDisplay>();
-    auto turn = std::make_unique<TurnState>();
-    std::unique_ptr<TerminalFrontEnd> terminal = TerminalFrontEnd::open(*display, {}, error);
-    if (!terminal) {
+    if (!TerminalFrontEnd::terminalAvailable(error)) {
         say("seneschal: " + error);
         return kExitUsage;
     }
-    std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, terminal.get());
-    SystemClock systemClock;
-    FixedClock fixedClock(options.seed.value_or(0));
-    Clock& clock = options.seed ? static_cast<Clock&>(fixedClock) : systemClock;
-    Random random;
-    GameFiles files;
-    Platform io{*display, *terminal, *speaker, clock, random, files};
-    Phase phase{game, *turn, io};
-
-    auto finish = [&] {
-        speaker.reset();
-        terminal->close();
-        lock->release();
-        if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
-    };
-    PhaseResult result{};
-    try {
-        result = runOrdersPhase(phase);
-    } catch (const TerminalStop& stop) {
-        finish();
-        return endBySignal(stop.signal);
-    } catch (const std::exception& e) {
-        finish();
-        say(std::string("seneschal: the game stopped on an unexpected error: ") + e.what());
-        return kExitBadFile;
-    }
-    if (result.end == PhaseEnd::left) {
-        finish();
-        return kExitOk;
-    }
-    // Saved while the screen still shows the game, said once the terminal is back.
-    std::string report;
-    const bool saved = saveState(statePath, game, layout, report);
-    finish();
-    if (!saved) {
-        say(report);
-        return kExitBadFile;
-    }
-    std::string message;
-    std::fflush(nullptr);  // the next program takes over this process
-    handOver(result.nextProgram, statePath, message);
-    say("seneschal: " + message);
-    return kExitNoNextProgram;
+    const auto freshSeed =
+        static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
+    Journal journal;
+    const JournalStart start = startJournal(journal, statePath, freshSeed, askToResume, &statePath);
+    if (!start.message.empty()) std::printf("%s\n", start.message.c_str());
+    if (!start.ok) return kExitBadFile;
+    return playInTerminal(game, layout, options, start,
+                          Ending{*lock, journal, statePath, farewell});
 }
 
 }  // namespace
