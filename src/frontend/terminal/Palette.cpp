@@ -1,0 +1,129 @@
+#include "frontend/terminal/Palette.h"
+
+namespace seneschal {
+
+namespace {
+
+// The display numbers its colours blue, green, cyan, red...; terminals number
+// theirs red, green, yellow, blue...
+constexpr std::array<int, 8> kAnsiOf{0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kDirectColours = 1 << 24;
+
+constexpr int packed(Rgb c) {
+    return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+constexpr int squaredDistance(Rgb a, int r, int g, int b) {
+    return (a.r - r) * (a.r - r) + (a.g - g) * (a.g - g) + (a.b - b) * (a.b - b);
+}
+
+constexpr bool bright(int colour) {
+    return colour >= 8;
+}
+
+}  // namespace
+
+ColourTier chooseColourTier(bool hasColours, int colours, int pairs) {
+    if (!hasColours) return ColourTier::none;
+    ColourTier tier = colours >= kDirectColours ? ColourTier::direct
+                      : colours >= 256          ? ColourTier::cube256
+                      : colours >= 16           ? ColourTier::sixteen
+                      : colours >= 8            ? ColourTier::eight
+                                                : ColourTier::none;
+    // Pair 0 is the terminal's own; the others are ours.
+    while (tier != ColourTier::none && pairs - 1 < pairsNeeded(tier)) {
+        tier = tier == ColourTier::eight ? ColourTier::none : ColourTier::eight;
+    }
+    return tier;
+}
+
+int pairsNeeded(ColourTier tier) {
+    switch (tier) {
+        case ColourTier::none:
+            return 0;
+        case ColourTier::eight:
+            return 8 * 8 - 8;
+        default:
+            return 16 * 16 - 16;
+    }
+}
+
+int nearestCubeColour(Rgb colour) {
+    static constexpr std::array<int, 6> levels{0, 95, 135, 175, 215, 255};
+    int best = 16;
+    int bestDistance = 1 << 30;
+    for (int r = 0; r < 6; ++r) {
+        for (int g = 0; g < 6; ++g) {
+            for (int b = 0; b < 6; ++b) {
+                const int d = squaredDistance(colour, levels[r], levels[g], levels[b]);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = 16 + 36 * r + 6 * g + b;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < 24; ++i) {
+        const int grey = 8 + 10 * i;
+        const int d = squaredDistance(colour, grey, grey, grey);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = 232 + i;
+        }
+    }
+    return best;
+}
+
+int tierColour(int colour, ColourTier tier) {
+    colour &= 15;
+    switch (tier) {
+        case ColourTier::direct:
+            return packed(kTextPalette[colour]);
+        case ColourTier::cube256:
+            return nearestCubeColour(kTextPalette[colour]);
+        case ColourTier::sixteen:
+            return kAnsiOf[colour & 7] + (bright(colour) ? 8 : 0);
+        case ColourTier::eight:
+            return kAnsiOf[colour & 7];
+        case ColourTier::none:
+            return 0;
+    }
+    return 0;
+}
+
+TerminalColours terminalColours(uint8_t attribute, ColourTier tier) {
+    const int fg = attribute & 15;
+    const int bg = attribute >> 4;
+    TerminalColours out;
+    out.blank = fg == bg;
+    // A blank needs no colour of its own: it takes the pair of grey (or black)
+    // on its background, which the screen has anyway.
+    const int shownFg = out.blank ? (bg == 7 ? 0 : 7) : fg;
+    switch (tier) {
+        case ColourTier::none:
+            // Coloured backgrounds (the message bar, the houses' land, the
+            // cursor) in reverse video; bright text bold, dark grey dim.
+            out.reverse = bg != 0;
+            out.bold = bright(fg) && fg != 8 && !out.blank;
+            out.dim = fg == 8 && !out.blank;
+            return out;
+        case ColourTier::eight:
+            out.foreground = tierColour(shownFg, tier);
+            out.background = tierColour(bg, tier);
+            out.bold = bright(fg) && !out.blank;
+            // A bright colour on its own dark one (light green on a house's
+            // green land) would vanish where bold does not brighten: white
+            // instead, or black on light grey. Dark grey stays bold black.
+            if (!out.blank && fg != 8 && out.foreground == out.background) {
+                out.foreground = tierColour(bg == 7 ? 0 : 7, tier);
+            }
+            return out;
+        default:
+            out.foreground = tierColour(shownFg, tier);
+            out.background = tierColour(bg, tier);
+            return out;
+    }
+}
+
+}  // namespace seneschal

@@ -1,0 +1,59 @@
+// The colours of the text display on a terminal, in tiers by what the terminal
+// can do: the display's exact palette where it takes any colour (direct colour)
+// or the fixed 256-colour cube; the terminal's own 16 colours; its 8 colours
+// with bold for the bright ones; or no colour at all, with reverse video for
+// coloured backgrounds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace seneschal {
+
+struct Rgb {
+    uint8_t r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The 16 colours of a colour text display (colour 6 is brown, not dark yellow).
+// clang-format off
+inline constexpr std::array<Rgb, 16> kTextPalette{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+// clang-format on
+
+enum class ColourTier : uint8_t { none, eight, sixteen, cube256, direct };
+
+// The best tier for a terminal with these many colours and colour pairs.
+[[nodiscard]] ColourTier chooseColourTier(bool hasColours, int colours, int pairs);
+
+// The colour pairs a tier needs at most: every foreground on every background,
+// less the pairs of a colour on itself, which are drawn as blanks.
+[[nodiscard]] int pairsNeeded(ColourTier tier);
+
+// The nearest entry of the 256-colour cube or grey ramp (16..255; the first 16
+// are the terminal's theme and vary).
+[[nodiscard]] int nearestCubeColour(Rgb colour);
+
+// How one display attribute is drawn on a terminal of the given tier.
+struct TerminalColours {
+    int foreground = 0;  // a colour number of the tier (RGB packed for direct colour)
+    int background = 0;
+    bool bold = false;
+    bool reverse = false;
+    bool dim = false;
+    bool blank = false;  // the character cannot be seen: draw a blank
+    friend bool operator==(const TerminalColours&, const TerminalColours&) = default;
+};
+
+// attribute = background * 16 + foreground. Background bit 3 is taken as a
+// bright background, never as blinking.
+[[nodiscard]] TerminalColours terminalColours(uint8_t attribute, ColourTier tier);
+
+// The number of a display colour 0..15 in the tier (foreground use).
+[[nodiscard]] int tierColour(int colour, ColourTier tier);
+
+}  // namespace seneschal

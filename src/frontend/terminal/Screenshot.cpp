@@ -1,0 +1,118 @@
+#include "frontend/terminal/Screenshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/terminal/Palette.h"
+#include "platform/Cp437.h"
+
+namespace seneschal {
+
+namespace {
+
+constexpr int kMaxScreenshots = 999;
+
+std::string cssColour(int colour) {
+    const Rgb c = kTextPalette[colour & 15];
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02X%02X%02X", c.r, c.g, c.b);
+    return out;
+}
+
+void appendCharacter(std::string& html, uint8_t byte) {
+    const char32_t cp = cp437ToUnicode[byte];
+    switch (cp) {
+        case U'<':
+            html += "&lt;";
+            return;
+        case U'>':
+            html += "&gt;";
+            return;
+        case U'&':
+            html += "&amp;";
+            return;
+        default:
+            break;
+    }
+    char utf8[4];
+    html.append(utf8, static_cast<size_t>(encodeUtf8(cp, utf8)));
+}
+
+void openSpan(std::string& html, uint8_t attr) {
+    html += "<span style=\"color:";
+    html += cssColour(attr & 15);
+    html += ";background:";
+    html += cssColour(attr >> 4);
+    html += "\">";
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string screenshotHtml(const TextDisplay& display, int page) {
+    std::string html =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Seneschal</title>\n"
+        "<style>body{background:#303030;margin:2em}"
+        "pre{display:inline-block;margin:0;padding:1em 2ch;"
+        "font:20px/1.2 'DejaVu Sans Mono',Consolas,monospace}</style>\n"
+        "</head><body><pre style=\"background:";
+    html += cssColour(display.border());
+    html += "\">";
+    for (int row = 1; row <= kScreenRows; ++row) {
+        int shownAttr = -1;
+        for (int col = 1; col <= kScreenCols; ++col) {
+            const uint8_t attr = display.attrAt(page, row, col);
+            if (attr != shownAttr) {
+                if (shownAttr >= 0) html += "</span>";
+                openSpan(html, attr);
+                shownAttr = attr;
+            }
+            appendCharacter(html, display.charAt(page, row, col));
+        }
+        html += "</span>\n";
+    }
+    html += "</pre></body></html>\n";
+    return html;
+}
+
+std::string saveScreenshot(const TextDisplay& display, const std::string& directory,
+                           std::string& error) {
+    const std::string html = screenshotHtml(display, display.shownPage());
+    for (int n = 1; n <= kMaxScreenshots; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "screenshot-%03d.html", n);
+        const std::string path = directory.empty() ? name : directory + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return {};
+        }
+        const bool written = writeAll(fd, html);
+        const int savedErrno = errno;
+        if (::close(fd) != 0 || !written) {
+            error = std::strerror(written ? errno : savedErrno);
+            ::unlink(path.c_str());
+            return {};
+        }
+        return name;
+    }
+    error = "screenshot-001.html to screenshot-999.html all exist";
+    return {};
+}
+
+}  // namespace seneschal

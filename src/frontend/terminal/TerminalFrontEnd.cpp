@@ -1,0 +1,245 @@
+#include "frontend/terminal/TerminalFrontEnd.h"
+
+// Functions, not macros: curses would otherwise take over names such as border().
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/terminal/Screenshot.h"
+#include "frontend/terminal/TerminalSignals.h"
+
+namespace seneschal {
+
+namespace {
+
+constexpr int kInput = STDIN_FILENO;
+constexpr int kOutput = STDOUT_FILENO;
+constexpr int kDefaultEscapeDelayMs = 50;
+constexpr int kMaxEscapeDelayMs = 10000;
+constexpr int kBlinkingBlock = 1;  // the cursor shape of a colour text display
+
+// A string capability of the terminal, or null when it has none.
+const char* capability(const char* name) {
+    const char* value = ::tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+    return value;
+}
+
+std::string capabilityText(const char* name) {
+    const char* value = capability(name);
+    return value == nullptr ? std::string{} : std::string(value);
+}
+
+}  // namespace
+
+int escapeDelayFrom(const char* value) {
+    if (value == nullptr || *value == '\0') return kDefaultEscapeDelayMs;
+    int ms = 0;
+    const char* end = value + std::strlen(value);
+    const auto [last, ec] = std::from_chars(value, end, ms);
+    if (ec == std::errc::result_out_of_range) return kMaxEscapeDelayMs;
+    if (ec != std::errc{} || last != end || ms < 0) return kDefaultEscapeDelayMs;
+    return std::min(ms, kMaxEscapeDelayMs);
+}
+
+TerminalFrontEnd::TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory)
+    : display_(display), screenshotDirectory_(std::move(screenshotDirectory)) {}
+
+bool TerminalFrontEnd::terminalAvailable(std::string& error) {
+    if (::isatty(kInput) != 0 && ::isatty(kOutput) != 0) return true;
+    error = "the game is played in a terminal (for scripts there is --headless)";
+    return false;
+}
+
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(const TextDisplay& display,
+                                                         std::string screenshotDirectory,
+                                                         std::string& error) {
+    if (!terminalAvailable(error)) return nullptr;
+    std::unique_ptr<TerminalFrontEnd> frontEnd(
+        new TerminalFrontEnd(display, std::move(screenshotDirectory)));
+    if (!frontEnd->start(error)) return nullptr;
+    return frontEnd;
+}
+
+bool TerminalFrontEnd::start(std::string& error) {
+    std::setlocale(LC_CTYPE, "");
+    const bool utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    termios shellModes{};
+    if (::tcgetattr(kOutput, &shellModes) != 0) {
+        error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+        return false;
+    }
+    // The handlers go in before curses starts, so that curses keeps its own
+    // out of the way; the restoring text follows once the terminal is known.
+    if (!terminalsignals::install(kOutput, shellModes)) {
+        error = std::string("cannot set up the signal handling: ") + std::strerror(errno);
+        return false;
+    }
+    curses_ = ::newterm(nullptr, stdout, stdin);
+    if (curses_ == nullptr || capability("cup") == nullptr) {
+        const char* term = std::getenv("TERM");
+        error = std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
+                "\" (is TERM set to this terminal's type?)";
+        close();
+        return false;
+    }
+    const char* setShape = capability("Ss");
+    cursorReset_ = capabilityText("Se");
+    if (setShape != nullptr && cursorReset_.empty()) cursorReset_ = ::tiparm(setShape, 0);
+    terminalsignals::setRestoreText(capabilityText("sgr0") + cursorReset_ +
+                                    capabilityText("cnorm") + capabilityText("rmcup"));
+
+    ::cbreak();  // keeps Ctrl-C, Ctrl-\ and Ctrl-Z working as in any terminal program
+    ::noecho();
+    ::nonl();  // Enter stays carriage return, as the game knows it
+    ::intrflush(stdscr, FALSE);
+    ::keypad(stdscr, FALSE);  // the key decoder reads the escape sequences itself
+    ::meta(stdscr, TRUE);
+    ::leaveok(stdscr, FALSE);
+    ::scrollok(stdscr, FALSE);
+    ColourTier tier = ColourTier::none;
+    if (::has_colors()) {
+        ::start_color();
+        ::use_default_colors();  // outside the frame the terminal keeps its own colours
+        tier = chooseColourTier(true, COLORS, COLOR_PAIRS);
+    }
+    if (setShape != nullptr) ::putp(::tiparm(setShape, kBlinkingBlock));
+    decoder_ = KeyDecoder(utf8);
+    escapeDelayMs_ = escapeDelayFrom(std::getenv("ESCDELAY"));
+    screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr);
+    screen_->setSize(LINES, COLS);
+    return true;
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+    close();
+}
+
+void TerminalFrontEnd::close() {
+    if (curses_ != nullptr) {
+        if (!cursorReset_.empty()) ::putp(cursorReset_.c_str());
+        ::curs_set(1);
+        ::endwin();
+        ::delscreen(curses_);
+        curses_ = nullptr;
+        screen_.reset();
+    }
+    terminalsignals::uninstall();
+}
+
+void TerminalFrontEnd::checkStop() const {
+    if (const int signo = terminalsignals::pendingStop()) throw TerminalStop{signo};
+}
+
+void TerminalFrontEnd::handleResize() {
+    if (!terminalsignals::takeResize()) return;
+    winsize size{};
+    if (::ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    ::resizeterm(size.ws_row, size.ws_col);
+    screen_->setSize(size.ws_row, size.ws_col);
+}
+
+void TerminalFrontEnd::present() {
+    if (curses_ == nullptr) return;
+    checkStop();
+    handleResize();
+    screen_->draw(display_);
+}
+
+uint8_t TerminalFrontEnd::readKey() {
+    for (;;) {
+        present();
+        if (queueLength_ > 0) {
+            const uint8_t key = queue_[queueStart_];
+            queueStart_ = (queueStart_ + 1) % queue_.size();
+            --queueLength_;
+            screen_->setNote({});  // a screenshot's note lasts until the next key
+            return key;
+        }
+        wait(decoder_.pending() ? escapeTimeLeft() : -1);
+    }
+}
+
+std::optional<uint8_t> TerminalFrontEnd::pollKey() {
+    checkStop();
+    while (readAvailable()) {
+    }
+    // A sequence cut off mid-way is waited for, so that its tail does not come
+    // in later as keys of its own.
+    while (decoder_.pending() && queueLength_ < queue_.size()) wait(escapeTimeLeft());
+    if (queueLength_ == 0) return std::nullopt;
+    const uint8_t key = queue_[queueStart_];
+    queueStart_ = (queueStart_ + 1) % queue_.size();
+    --queueLength_;
+    return key;
+}
+
+int TerminalFrontEnd::escapeTimeLeft() const {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - lastByte_);
+    return std::max(0, escapeDelayMs_ - static_cast<int>(elapsed.count()));
+}
+
+void TerminalFrontEnd::wait(int timeoutMs) {
+    pollfd fds[2] = {{kInput, POLLIN, 0}, {terminalsignals::wakeFd(), POLLIN, 0}};
+    const int n = ::poll(fds, 2, timeoutMs);
+    if (n < 0) {
+        if (errno == EINTR) return;
+        throw TerminalStop{SIGHUP};
+    }
+    if (n == 0) {
+        if (decoder_.pending()) deliver(decoder_.timeOut());
+        return;
+    }
+    if ((fds[1].revents & POLLIN) != 0) terminalsignals::drainWake();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) readAvailable();
+    checkStop();
+}
+
+bool TerminalFrontEnd::readAvailable() {
+    // Read no more than the queue can take; the rest waits in the terminal.
+    const size_t room = queue_.size() - queueLength_;
+    if (room == 0) return false;
+    pollfd fd{kInput, POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0) return false;
+    uint8_t bytes[32];
+    const ssize_t n = ::read(kInput, bytes, std::min(sizeof bytes, room));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (n <= 0) throw TerminalStop{SIGHUP};  // the terminal has gone away
+    lastByte_ = std::chrono::steady_clock::now();
+    for (ssize_t i = 0; i < n; ++i) deliver(decoder_.feed(bytes[i]));
+    return true;
+}
+
+void TerminalFrontEnd::deliver(const std::optional<DecodedKey>& decoded) {
+    if (!decoded) return;
+    if (decoded->kind == DecodedKey::Kind::screenshot) {
+        takeScreenshot();
+        return;
+    }
+    // Keys typed while the page cannot be seen are not taken as orders.
+    if (!screen_->fits() || queueLength_ == queue_.size()) return;
+    queue_[(queueStart_ + queueLength_) % queue_.size()] = decoded->byte;
+    ++queueLength_;
+}
+
+void TerminalFrontEnd::takeScreenshot() {
+    std::string error;
+    const std::string name = saveScreenshot(display_, screenshotDirectory_, error);
+    screen_->setNote(name.empty() ? "Screenshot not saved: " + error : "Screenshot saved: " + name);
+    screen_->draw(display_);
+}
+
+}  // namespace seneschal

@@ -1,0 +1,89 @@
+// The game in a terminal (ncursesw): shows the display's shown page live and
+// feeds the keyboard. It is the game's Keyboard and, for the speaker, its
+// Presenter: the screen is brought up to date before every wait.
+//
+// The terminal is restored by close() (or the destructor) on every ordinary
+// way out. A signal that ends the game (SIGINT, SIGTERM, SIGHUP, SIGQUIT) or a
+// terminal that goes away surfaces as TerminalStop from the next wait; the
+// caller closes the front end and ends as the signal would have.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/terminal/KeyDecoder.h"
+#include "frontend/terminal/TerminalScreen.h"
+#include "platform/Keyboard.h"
+#include "platform/Presenter.h"
+#include "platform/TextDisplay.h"
+
+struct screen;  // curses' own
+
+namespace seneschal {
+
+struct TerminalStop {
+    int signal;
+};
+
+class TerminalFrontEnd final : public Presenter, public Keyboard {
+  public:
+    // Takes over the terminal on standard input and output. Screenshots go to
+    // screenshotDirectory (empty: the current directory). Null, with error
+    // set, when there is no usable terminal.
+    static std::unique_ptr<TerminalFrontEnd> open(const TextDisplay& display,
+                                                  std::string screenshotDirectory,
+                                                  std::string& error);
+    // False, with error set, when standard input and output are not a terminal.
+    static bool terminalAvailable(std::string& error);
+    ~TerminalFrontEnd() override;
+    TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+    TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+    // Gives the terminal back as it was: modes, screen, cursor shape. Again is harmless.
+    void close();
+
+    void present() override;
+    uint8_t readKey() override;
+    // Reads everything typed so far (so that emptying the buffer discards it
+    // all) and hands out the first waiting key.
+    std::optional<uint8_t> pollKey() override;
+
+  private:
+    struct Capabilities;
+    TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory);
+    bool start(std::string& error);
+    void checkStop() const;
+    void handleResize();
+    // Waits up to timeoutMs (-1: no limit) for bytes from the terminal or a
+    // signal, and decodes what came.
+    void wait(int timeoutMs);
+    // Reads what the terminal has sent, without waiting; false when nothing.
+    bool readAvailable();
+    void deliver(const std::optional<DecodedKey>& decoded);
+    void takeScreenshot();
+    // Milliseconds left of the ESC delay since the last byte.
+    [[nodiscard]] int escapeTimeLeft() const;
+
+    const TextDisplay& display_;
+    std::string screenshotDirectory_;
+    ::screen* curses_ = nullptr;
+    std::unique_ptr<TerminalScreen> screen_;
+    std::string cursorReset_;  // what gives the terminal its own cursor shape back
+    KeyDecoder decoder_;
+    int escapeDelayMs_ = 50;
+    std::chrono::steady_clock::time_point lastByte_{};
+    // Keys decoded and not yet read, oldest first.
+    std::array<uint8_t, 64> queue_{};
+    size_t queueStart_ = 0;
+    size_t queueLength_ = 0;
+};
+
+// The ESC delay in milliseconds from the ESCDELAY variable's value (null: not
+// set): 50 when it is unset or not a number, at most 10000.
+[[nodiscard]] int escapeDelayFrom(const char* value);
+
+}  // namespace seneschal

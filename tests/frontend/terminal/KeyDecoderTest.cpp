@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/terminal/KeyDecoder.h"
+
+namespace seneschal::test {
+namespace {
+
+// What the decoder gives for a run of terminal bytes, fed one at a time. In
+// the input, '|' stands for the ESC delay passing with nothing more; in the
+// result, '#' stands for a screenshot request.
+std::string decode(std::string_view input, bool utf8 = true) {
+    KeyDecoder decoder(utf8);
+    std::string keys;
+    auto take = [&](const std::optional<DecodedKey>& k) {
+        if (!k) return;
+        keys += k->kind == DecodedKey::Kind::screenshot ? '#' : static_cast<char>(k->byte);
+    };
+    for (char c : input) {
+        if (c == '|') {
+            take(decoder.timeOut());
+        } else {
+            take(decoder.feed(static_cast<uint8_t>(c)));
+        }
+    }
+    return keys;
+}
+
+struct Case {
+    const char* what;
+    std::string_view bytes;
+    std::string_view keys;
+};
+
+TEST(KeyDecoder, PlainKeysAreTheirOwnByte) {
+    const Case cases[] = {
+        {"letters and digits", "Qq0W9", "Qq0W9"},
+        {"Enter stays carriage return", "\r", "\r"},
+        {"Backspace sends delete, the game knows 8", "\x7f", "\x08"},
+        {"control keys", "\x01\x1a", "\x01\x1a"},
+        {"Ctrl-Space gives nothing", std::string_view("\0A", 2), "A"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, EscapeAloneIsToldApartFromSequences) {
+    const Case cases[] = {
+        {"ESC then the delay", "\x1b|", "\x1b"},
+        {"nothing before the delay passes", "\x1b", ""},
+        {"ESC ESC, the way out of the game", "\x1b\x1b|", "\x1b\x1b"},
+        {"ESC ESC each after its delay", "\x1b|\x1b|", "\x1b\x1b"},
+        {"ESC pressed just before an arrow", "\x1b\x1b[A",
+         "\x1b"
+         "8"},
+        {"Alt with a key gives nothing", "\x1bq|x", "x"},
+        {"a sequence that never ends is dropped", "\x1b[1;|Q", "Q"},
+        {"the start of ESC O alone is dropped", "\x1bO|5", "5"},
+        {"a sequence broken by a new one", "\x1b[1\x1b[B", "2"},
+        {"a control byte breaks a sequence and counts", "\x1b[\r", "\r"},
+        {"an overlong sequence is dropped whole", "\x1b[11111111111111111111111A5", "5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, CursorKeysAndKeypadGiveTheKeypadDigits) {
+    const Case cases[] = {
+        {"arrows", "\x1b[A\x1b[B\x1b[D\x1b[C", "8246"},
+        {"arrows in application cursor mode", "\x1bOA\x1bOB\x1bOD\x1bOC", "8246"},
+        {"Home and End", "\x1b[H\x1b[F\x1bOH\x1bOF", "7171"},
+        {"Home and End as editing keys", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", "7171"},
+        {"Page Up and Page Down", "\x1b[5~\x1b[6~", "93"},
+        {"keypad centre", "\x1b[E\x1bOE\x1b[G", "555"},
+        {"modified arrows still move", "\x1b[1;5A\x1b[1;2D", "84"},
+        {"keypad in application mode",
+         "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy", "0123456789"},
+        {"application keypad Enter and signs", "\x1bOM\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn", "\r+-*/."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, OtherSpecialKeysGiveNothingAndF12AsksForAScreenshot) {
+    const Case cases[] = {
+        {"F1..F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", ""},
+        {"F5..F11", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~", ""},
+        {"Linux console F1..F5", "\x1b[[A\x1b[[E", ""},
+        {"Insert, Delete, back tab", "\x1b[2~\x1b[3~\x1b[Z", ""},
+        {"rxvt shifted F-key", "\x1b[23$", ""},
+        {"F12", "\x1b[24~", "#"},
+        {"F12 among keys", "A\x1b[24~B", "A#B"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReadsStillDecode) {
+    // Byte by byte is how the decoder is always fed; what matters is that
+    // nothing is given out before the sequence ends, and that a pending start
+    // says so.
+    KeyDecoder d;
+    EXPECT_FALSE(d.feed(0x1b));
+    EXPECT_TRUE(d.pending());
+    EXPECT_FALSE(d.feed('['));
+    EXPECT_FALSE(d.feed('6'));
+    EXPECT_TRUE(d.pending());
+    const auto k = d.feed('~');
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->byte, '3');
+    EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, CharactersBeyondAsciiBecomeTheirCodePage437Byte) {
+    const Case cases[] = {
+        {"e acute in UTF-8", "\xc3\xa9", "\x82"},
+        {"yen sign in UTF-8", "\xc2\xa5", "\x9d"},
+        {"a character the display lacks",
+         "\xe2\x82\xac"
+         "A",
+         "A"},  // the euro sign
+        {"a broken character is dropped",
+         "\xc3"
+         "A",
+         "A"},
+        {"a stray continuation byte",
+         "\xa9"
+         "B",
+         "B"},
+        {"a character cut off by the delay", "\xe2\x82|C", "C"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+    EXPECT_EQ(decode("\xe9", false), "\x82") << "e acute in Latin-1";
+}
+
+TEST(Cp437ByteOf, FindsTheDisplaysOwnCharacters) {
+    EXPECT_EQ(cp437ByteOf(U'A'), 'A');
+    EXPECT_EQ(cp437ByteOf(U'\u2660'), 6);    // spade
+    EXPECT_EQ(cp437ByteOf(U'\u2302'), 127);  // house
+    EXPECT_EQ(cp437ByteOf(U'\u00a0'), 255);
+    EXPECT_FALSE(cp437ByteOf(U'\u20ac'));
+    EXPECT_FALSE(cp437ByteOf(0));
+}
+
+}  // namespace
+}  // namespace seneschal::test

@@ -1,0 +1,194 @@
+// The game in a real terminal: the demo played under tmux, keys typed with
+// send-keys and the screen read back with its colours.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "TerminalSupport.h"
+
+namespace seneschal::test {
+namespace {
+
+// In an 80 x 30 window the 44 x 27 frame starts at row 1, column 18.
+constexpr int kCols = 80;
+constexpr int kRows = 30;
+
+// The colours as a 256-colour terminal shows them (the display's own palette).
+constexpr std::string_view kLightBlueText = "38;5;63";
+constexpr std::string_view kBlueBorder = "\x1b[48;5;19m  ";
+
+// True when the screen shows text in the colour of the SGR parameters sgr
+// (other colour changes may come between, a background for one).
+bool shownIn(const std::string& screen, std::string_view sgr, std::string_view text) {
+    const std::regex coloured("\x1b\\[" + std::string(sgr) + "m(\x1b\\[[0-9;]*m)*" +
+                              std::string(text));
+    return std::regex_search(screen, coloured);
+}
+
+class TerminalGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tmux_ = findTmux();
+        if (tmux_.empty())
+            GTEST_SKIP() << "tmux is not installed: the game is not tried in a real terminal";
+        ASSERT_FALSE(dir_.path().empty());
+        // After the game the shell says how it ended and shows the terminal's
+        // modes; an interrupt ends the game, not the shell.
+        std::ofstream(dir_.path() + "/play.sh")
+            << "trap : INT\n"
+            << "cd '" << dir_.path() << "'\n"
+            << "TMPDIR='" << dir_.path() << "' TERM=xterm-256color LANG=C.UTF-8 ESCDELAY=25 '"
+            << SENESCHAL_BIN << "' --demo --quiet\n"
+            << "echo SENESCHAL-EXIT=$?\n"
+            << "stty -a\n"
+            // A test that leaves a file "again" plays the same game once more.
+            << "if [ -f again ]; then cd seneschal-demo-* && ESCDELAY=25 '" << SENESCHAL_BIN
+            << "' --quiet game.state; echo SENESCHAL-AGAIN=$?; fi\n"
+            << "exec sleep 60\n";
+        session_ = std::make_unique<TmuxSession>(tmux_, dir_.path(),
+                                                 "sh " + dir_.path() + "/play.sh", kCols, kRows);
+        ASSERT_TRUE(session_->started());
+    }
+
+    // Past the first house's dispatches, if any, to its greeting.
+    void reachGreeting() {
+        const int first =
+            session_->waitFor({"runners bring messages", "thy seneschal awaits orders"});
+        ASSERT_GE(first, 0) << session_->capture();
+        if (first == 0) {
+            EXPECT_NE(session_->capture().find("Arden, runners bring messages...."),
+                      std::string::npos);
+            session_->send("Space");
+            ASSERT_TRUE(session_->waitFor("thy seneschal awaits orders")) << session_->capture();
+        }
+    }
+
+    [[nodiscard]] std::string demoDirectory() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            if (entry.path().filename().string().starts_with("seneschal-demo-"))
+                return entry.path();
+        }
+        return {};
+    }
+
+    // The game has ended and the shell has its terminal back as it was.
+    void expectRestored(int exitStatus) {
+        const std::string end = "SENESCHAL-EXIT=" + std::to_string(exitStatus);
+        ASSERT_TRUE(session_->waitFor(end)) << session_->capture();
+        const std::string screen = session_->capture();
+        EXPECT_NE(screen.find("The demo game is in " + demoDirectory()), std::string::npos)
+            << screen;
+        EXPECT_TRUE(std::regex_search(screen, std::regex("[ \n]icanon[ \n]"))) << screen;
+        EXPECT_TRUE(std::regex_search(screen, std::regex("[ \n]echo[ \n]"))) << screen;
+        EXPECT_EQ(session_->show("#{alternate_on}"), "0") << "back on the shell's own screen";
+        EXPECT_EQ(session_->show("#{cursor_flag}"), "1") << "the cursor shown";
+    }
+
+    std::string tmux_;
+    TempDirectory dir_;
+    std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TerminalGame, DemoGreetsMovesReportsAndLeaves) {
+    reachGreeting();
+    const std::string greeting = session_->capture();
+    EXPECT_NE(greeting.find("Arden, thy seneschal awaits orders"), std::string::npos) << greeting;
+    EXPECT_NE(greeting.find("Press any key to begin...."), std::string::npos);
+    EXPECT_NE(greeting.find("Arden, thou art allied with"), std::string::npos);
+    EXPECT_NE(greeting.find("Corwin"), std::string::npos);
+    const std::string coloured = session_->capture(true);
+    EXPECT_TRUE(shownIn(coloured, kLightBlueText, "Arden, thy seneschal awaits orders"))
+        << coloured;
+    EXPECT_NE(coloured.find(kBlueBorder), std::string::npos) << "the frame in the border colour";
+
+    // One player per game.
+    const std::string demo = demoDirectory();
+    const CommandResult second =
+        runCommand("'" + std::string(SENESCHAL_BIN) + "' '" + demo + "/game.state'");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.output.find("is being played already (by process"), std::string::npos)
+        << second.output;
+
+    // A screenshot, said on the frame and written into the game directory.
+    session_->send("F12");
+    EXPECT_TRUE(session_->waitFor("Screenshot saved: screenshot-001.html")) << session_->capture();
+    EXPECT_TRUE(std::filesystem::exists(demo + "/screenshot-001.html"));
+
+    // The greeting answered with a cursor key: the map and the status lines.
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    const std::string map = session_->capture();
+    EXPECT_NE(map.find("\u00a5"), std::string::npos) << "the wizard, first in Arden's list\n"
+                                                     << map;
+    EXPECT_NE(map.find("\u00b7"), std::string::npos) << "clear land";
+    EXPECT_EQ(map.find("Screenshot saved"), std::string::npos) << "the note lasts until a key";
+    EXPECT_TRUE(shownIn(session_->capture(true), kLightBlueText, "\u00a5"))
+        << "an own vassal in the bright house colour";
+    const int x = std::stoi(session_->show("#{cursor_x}"));
+    session_->send("Left");
+    bool moved = false;
+    for (int i = 0; i < 100 && !moved; ++i) {
+        moved = session_->show("#{cursor_x}") == std::to_string(x - 1);
+        if (!moved) session_->waitFor({"never shown"}, false, std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(moved) << "the cursor one column left of " << x;
+
+    // A report and back.
+    session_->send("U");
+    ASSERT_TRUE(session_->waitFor(" House    duke     knights   archers")) << session_->capture();
+    session_->send("Space");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    EXPECT_EQ(session_->capture().find("knights   archers"), std::string::npos);
+
+    // ESC ESC leaves the game.
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    expectRestored(0);
+    EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.lock")) << "given up at the end";
+    EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "a clean end";
+}
+
+TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders) {
+    reachGreeting();
+    session_->resize(40, 20);
+    EXPECT_TRUE(session_->waitFor("The game needs a terminal")) << session_->capture();
+    EXPECT_NE(session_->capture().find("of 44 columns and 27 rows;"), std::string::npos);
+    session_->resize(kCols, kRows);
+    EXPECT_TRUE(session_->waitFor("thy seneschal awaits orders")) << session_->capture();
+
+    // Two steps right, then the game is cut off.
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    session_->send("Right");
+    const std::string status = " 4  9 ";  // the cursor's map row and column
+    ASSERT_TRUE(session_->waitFor(status)) << session_->capture();
+    const std::string demo = demoDirectory();
+    std::ifstream lock(demo + "/game.state.lock");
+    long pid = 0;
+    lock >> pid;
+    ASSERT_GT(pid, 0);
+    std::ofstream(dir_.path() + "/again") << "";
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    expectRestored(128 + SIGTERM);
+    EXPECT_NE(session_->capture().find("The orders so far are kept in game.state.journal"),
+              std::string::npos);
+
+    // Started again, it offers to go on, replays the keys and stands where it stopped.
+    ASSERT_TRUE(session_->waitFor("Go on where it stopped? [Y/n]")) << session_->capture();
+    session_->send("Enter");
+    ASSERT_TRUE(session_->waitFor(status)) << session_->capture();
+    EXPECT_NE(session_->capture().find("Ducats: 480"), std::string::npos);
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    EXPECT_TRUE(session_->waitFor("SENESCHAL-AGAIN=0")) << session_->capture();
+    EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "removed at a clean end";
+}
+
+}  // namespace
+}  // namespace seneschal::test
