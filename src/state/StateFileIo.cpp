@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "state/StateFile.h"
 
@@ -92,10 +93,11 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-std::string directoryOf(const std::string& path) {
+// The directory part of a path ("." for none) and the name in it.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 // A new file gets the permissions the user's umask gives; a replaced one keeps its own.
@@ -149,10 +151,8 @@ bool readStateFile(const std::string& path, GameState& game, StateFileLayout& la
 
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          std::string& error) {
-    const std::string directory = directoryOf(path);
-    const std::string base =
-        path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temp = directory + "/." + base + ".XXXXXX";
+    const auto [directory, name] = splitPath(path);
+    std::string temp = directory + "/." + name + ".XXXXXX";
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         error = because(("cannot create a temporary file in " + directory).c_str());

@@ -61,7 +61,7 @@ class TextBuilder {
     void setDefaults();
     bool takeGrid(const Grid& grid, bool owners);
     bool takeStatement(const Statement& s);
-    bool takeNumbers(const Statement& s, int field, size_t nameEnd, int start);
+    bool takeNumbers(const Statement& s, int field, size_t first, int start);
     bool takeNamedNumbers(const Statement& s);
     bool takeHouseName(const Statement& s);
     bool takeAlliance(const Statement& s);
@@ -155,7 +155,6 @@ bool TextBuilder::takeSizes(const Source& source) {
     if (rows == 0 || cols == 0) {
         return fail(1, "the map's size is missing: give mapRows and mapCols, or a terrain grid");
     }
-    for (const char* name : {"houseCount", "mapRows", "mapCols"}) scalarLines_[name] = 1;
     g_.houseCount = static_cast<int16_t>(houses);
     g_.mapRows = static_cast<int16_t>(rows);
     g_.mapCols = static_cast<int16_t>(cols);

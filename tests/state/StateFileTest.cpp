@@ -148,6 +148,25 @@ TEST(StateFile, LoadThenSaveGivesTheIdenticalFile) {
     EXPECT_EQ(game->freeSlots[2], 12);
 }
 
+// The rows of a layer below the map and a free-slot stack of any capacity are
+// another phase's business: they go out as they came.
+TEST(StateFile, UnusedCellsAndTheStackCapacityGoOutAsTheyCame) {
+    Sample s = sampleState("houseCount 1\nmapRows 25\nmapCols 60\nfreeSlotsLength 4096\n");
+    s.game->terrainAt(30, 2) = 77;
+    s.game->occupantAt(25, 59) = -4;
+    s.game->freeSlots[4095] = 12;
+    const std::vector<uint8_t> bytes = encodeState(*s.game, s.layout);
+    auto game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    std::string error;
+    ASSERT_TRUE(decodeState(bytes, *game, layout, error)) << error;
+    EXPECT_EQ(game->terrainAt(30, 2), 77);
+    EXPECT_EQ(game->occupantAt(25, 59), -4);
+    EXPECT_EQ(game->freeSlotsLength, 4096);
+    EXPECT_EQ(game->freeSlots[4095], 12);
+    EXPECT_EQ(encodeState(*game, layout), bytes);
+}
+
 TEST(StateFile, AStateFromScratchHasTheKnownFieldsInTheirOrder) {
     auto game = std::make_unique<GameState>();
     const std::vector<uint8_t> file = encodeState(*game, {});
