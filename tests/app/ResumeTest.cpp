@@ -3,19 +3,18 @@
 // state as a run that was never stopped.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <thread>
 
+#include "app/Programs.h"
 #include "support/Process.h"
 
 namespace seneschal::test {
 namespace {
 
-const std::string kSeneschal = SENESCHAL_BIN;
-const std::string kStateTool = SENESCHAL_STATE_BIN;
+const std::string kSeneschal = kGame;
 
 // Both houses' turns: moves, orders, recruits, works and reports.
 const std::string kKeys = std::string("x") + "6N08" "3N05" "A4" "P" "66" "Dx" "Q" +
@@ -39,11 +38,13 @@ class ResumeTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "5", "--houses", "2", "--difficulty", "4",
-                                          "-o", dir_.file("game.state")}),
+                                          "-o", dir_.file("game.state")})
+                      .status,
                   0);
-        writeFile(dir_.file("keys"), kKeys);
+        writeText(dir_.file("keys"), kKeys);
         ASSERT_EQ(runProgram(kSeneschal, {"--headless", "--seed", "13", "--keys", dir_.file("keys"),
-                                          "--out", dir_.file("whole.state"), dir_.file("game.state")}),
+                                          "--out", dir_.file("whole.state"), dir_.file("game.state")})
+                      .status,
                   0);
     }
     TempDir dir_;
@@ -61,20 +62,18 @@ TEST_P(ResumeTest, AStoppedRunResumedHandsOverTheSameState) {
         ASSERT_TRUE(journalHolds(journal, typed));
         EXPECT_EQ(run.stop(signal), 128 + signal);
     }
-    EXPECT_FALSE(::access(dir_.file("resumed.state").c_str(), F_OK) == 0);
+    EXPECT_FALSE(exists(dir_.file("resumed.state")));
 
-    writeFile(dir_.file("rest"), kKeys.substr(typed));
-    std::string said;
-    ASSERT_EQ(runProgram(kSeneschal,
-                         {"--headless", "--journal", "--resume", "--seed", "40", "--keys",
-                          dir_.file("rest"), "--out", dir_.file("resumed.state"), state},
-                         {}, &said),
-              0)
-        << said;
+    writeText(dir_.file("rest"), kKeys.substr(typed));
+    const ProgramRun resumed =
+        runProgram(kSeneschal, {"--headless", "--journal", "--resume", "--seed", "40", "--keys",
+                                dir_.file("rest"), "--out", dir_.file("resumed.state"), state});
+    const std::string& said = resumed.err;
+    ASSERT_EQ(resumed.status, 0) << said;
     EXPECT_NE(said.find("9 keys replayed"), std::string::npos) << said;
-    EXPECT_EQ(readFile(dir_.file("resumed.state")), readFile(dir_.file("whole.state")));
+    EXPECT_EQ(readBytes(dir_.file("resumed.state")), readBytes(dir_.file("whole.state")));
     // A clean end leaves no journal behind.
-    EXPECT_NE(::access(journal.c_str(), F_OK), 0);
+    EXPECT_FALSE(exists(journal));
 }
 
 std::string signalName(const ::testing::TestParamInfo<int>& p) {
@@ -84,36 +83,35 @@ INSTANTIATE_TEST_SUITE_P(KilledOrHungUp, ResumeTest, ::testing::Values(SIGKILL, 
 
 TEST_F(ResumeTest, DecliningStartsAfreshAndKeepsTheOldJournal) {
     const std::string state = dir_.file("game.state");
-    writeFile(dir_.file("first"), kKeys.substr(0, 5));
+    writeText(dir_.file("first"), kKeys.substr(0, 5));
     EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
-                                      dir_.file("first"), "--out", dir_.file("o"), state}),
+                                      dir_.file("first"), "--out", dir_.file("o"), state})
+                  .status,
               4);  // the keys ran out, like a dropped connection
-    std::string said;
-    EXPECT_EQ(runProgram(kSeneschal,
-                         {"--headless", "--journal", "--fresh", "--seed", "13", "--keys",
-                          dir_.file("keys"), "--out", dir_.file("fresh.state"), state},
-                         {}, &said),
-              0);
-    EXPECT_NE(said.find("journal.old"), std::string::npos) << said;
-    EXPECT_EQ(readFile(state + ".journal.old").size(), 10U + 5U);
-    EXPECT_EQ(readFile(dir_.file("fresh.state")), readFile(dir_.file("whole.state")));
+    const ProgramRun fresh =
+        runProgram(kSeneschal, {"--headless", "--journal", "--fresh", "--seed", "13", "--keys",
+                                dir_.file("keys"), "--out", dir_.file("fresh.state"), state});
+    EXPECT_EQ(fresh.status, 0);
+    EXPECT_NE(fresh.err.find("journal.old"), std::string::npos) << fresh.err;
+    EXPECT_EQ(readBytes(state + ".journal.old").size(), 10U + 5U);
+    EXPECT_EQ(readBytes(dir_.file("fresh.state")), readBytes(dir_.file("whole.state")));
 }
 
 TEST_F(ResumeTest, AJournalOfAnotherStateIsNeverReplayed) {
     const std::string state = dir_.file("game.state");
-    writeFile(dir_.file("first"), kKeys.substr(0, 5));
+    writeText(dir_.file("first"), kKeys.substr(0, 5));
     EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
-                                      dir_.file("first"), state}),
+                                      dir_.file("first"), state})
+                  .status,
               4);
     // The state changes under the journal: another phase ran meanwhile.
-    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "6", "--houses", "2", "-o", state}), 0);
-    std::string said;
-    EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--resume", "--seed", "13",
-                                      "--keys", dir_.file("keys"), "--out", dir_.file("o2"), state},
-                         {}, &said),
-              0);
-    EXPECT_NE(said.find("belongs to another state"), std::string::npos) << said;
-    EXPECT_EQ(readFile(state + ".journal.rejected").size(), 10U + 5U);
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "6", "--houses", "2", "-o", state}).status, 0);
+    const ProgramRun run =
+        runProgram(kSeneschal, {"--headless", "--journal", "--resume", "--seed", "13", "--keys",
+                                dir_.file("keys"), "--out", dir_.file("o2"), state});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("belongs to another state"), std::string::npos) << run.err;
+    EXPECT_EQ(readBytes(state + ".journal.rejected").size(), 10U + 5U);
 }
 
 }  // namespace
