@@ -137,6 +137,9 @@ int playInTerminal(GameState& game, const StateFileLayout& layout, const Options
     std::unique_ptr<TerminalFrontEnd> terminal = TerminalFrontEnd::open(*display, {}, error);
     if (!terminal) {
         say("seneschal: " + error);
+        // Nothing was played: a fresh journal goes, a resumed one stays for next time.
+        if (start.replay.empty()) e.journal.finish();
+        e.lock.release();
         return kExitUsage;
     }
     std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, terminal.get());
