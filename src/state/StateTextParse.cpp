@@ -25,6 +25,11 @@ using text::Source;
 using text::Statement;
 using text::Token;
 
+// "1 row", "2 rows".
+std::string counted(int n, const char* thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 // A vassal line, waiting to be placed.
 struct VassalLine {
     int line = 0;
@@ -133,13 +138,16 @@ bool TextBuilder::takeSizes(const Source& source) {
         const int gridCols = static_cast<int>(grid.rows[0].second.size());
         if (rowsLine != 0 && rows != gridRows) {
             return fail(rowsLine, "mapRows " + std::to_string(rows) +
-                                      ", but the terrain grid has " + std::to_string(gridRows) +
-                                      " rows");
+                                      ", but the terrain grid has " + counted(gridRows, "row"));
         }
         if (colsLine != 0 && cols != gridCols) {
             return fail(colsLine, "mapCols " + std::to_string(cols) +
-                                      ", but the terrain grid has " + std::to_string(gridCols) +
-                                      " columns");
+                                      ", but the terrain grid has " + counted(gridCols, "column"));
+        }
+        if (gridRows > kMaxMapRows || gridCols > kMaxMapCols) {
+            return fail(grid.line, "the terrain grid has " + counted(gridRows, "row") + " of " +
+                                       counted(gridCols, "cell") +
+                                       "; a map has at most 40 rows of 60");
         }
         rows = gridRows;
         cols = gridCols;
@@ -174,15 +182,15 @@ bool TextBuilder::takeGrid(const Grid& grid, bool owners) {
     const char* what = owners ? "owners" : "terrain";
     if (static_cast<int>(grid.rows.size()) != g_.mapRows) {
         return fail(grid.line, std::string("the ") + what + " grid has " +
-                                   std::to_string(grid.rows.size()) + " rows; the map has " +
-                                   std::to_string(g_.mapRows));
+                                   counted(static_cast<int>(grid.rows.size()), "row") +
+                                   "; the map has " + std::to_string(g_.mapRows));
     }
     for (int r = 0; r < g_.mapRows; ++r) {
         const auto& [line, row] = grid.rows[r];
         if (static_cast<int>(row.size()) != g_.mapCols) {
             return fail(line, std::string("this ") + what + " row has " +
-                                  std::to_string(row.size()) + " cells; the map has " +
-                                  std::to_string(g_.mapCols) + " columns");
+                                  counted(static_cast<int>(row.size()), "cell") + "; the map has " +
+                                  counted(g_.mapCols, "column"));
         }
         for (int c = 0; c < g_.mapCols; ++c) {
             const char ch = row[c];
