@@ -148,8 +148,8 @@ TEST(EscapeDelay, TheUsersEscDelayWhereSet) {
         int ms;
     };
     const Setting cases[] = {{nullptr, 50}, {"", 50},         {"25", 25},
-                          {"0", 0},      {"abc", 50},      {"-5", 50},
-                          {"12ms", 50},  {"60000", 10000}, {"99999999999999999999", 10000}};
+                             {"0", 0},      {"abc", 50},      {"-5", 50},
+                             {"12ms", 50},  {"60000", 10000}, {"99999999999999999999", 10000}};
     for (const Setting& c : cases) {
         EXPECT_EQ(escapeDelayFrom(c.value), c.ms) << (c.value != nullptr ? c.value : "unset");
     }
