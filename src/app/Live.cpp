@@ -19,6 +19,7 @@
 #include "frontend/audio/AudioSpeaker.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
 #include "phase/Driver.h"
+#include "platform/Presenter.h"
 #include "state/StateFile.h"
 
 namespace seneschal {
@@ -128,18 +129,34 @@ int finishPhase(const PhaseResult& result, const GameState& game, const StateFil
     return kExitNoNextProgram;
 }
 
+// The screen the speaker shows before it waits, known once the terminal is open.
+class TerminalPresenter final : public Presenter {
+  public:
+    void present() override {
+        if (terminal != nullptr) terminal->present();
+    }
+    TerminalFrontEnd* terminal = nullptr;
+};
+
 // Runs the phase in the terminal with the journal set up by start.
 int playInTerminal(GameState& game, const StateFileLayout& layout, const Options& options,
                    const JournalStart& start, const Ending& e) {
     auto display = std::make_unique<TextDisplay>();
     auto turn = std::make_unique<TurnState>();
+    // The sound device first: what its libraries may print goes to the shell's
+    // screen, not over the game's.
+    TerminalPresenter presenter;
+    std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, &presenter);
     std::string error;
     std::unique_ptr<TerminalFrontEnd> terminal = TerminalFrontEnd::open(*display, {}, error);
     if (!terminal) {
         say("seneschal: " + error);
+        // Nothing was played: a fresh journal goes, a resumed one stays for next time.
+        if (start.replay.empty()) e.journal.finish();
+        e.lock.release();
         return kExitUsage;
     }
-    std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, terminal.get());
+    presenter.terminal = terminal.get();
     JournalKeyboard keyboard(*terminal, e.journal, start.replay);
     ReplaySpeaker replaySpeaker(*speaker, keyboard);
     FixedClock clock(start.seed);

@@ -32,4 +32,10 @@ struct FrameLayout {
     return layout;
 }
 
+// The page the display shows, kept to its pages whatever the number says.
+[[nodiscard]] inline int shownPageOf(const TextDisplay& display) {
+    const int p = display.shownPage();
+    return p >= 0 && p < kDisplayPages ? p : 0;
+}
+
 }  // namespace seneschal

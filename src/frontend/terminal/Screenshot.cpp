@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/terminal/FrameLayout.h"
 #include "frontend/terminal/Palette.h"
 #include "platform/Cp437.h"
 
@@ -91,7 +92,7 @@ std::string screenshotHtml(const TextDisplay& display, int page) {
 
 std::string saveScreenshot(const TextDisplay& display, const std::string& directory,
                            std::string& error) {
-    const std::string html = screenshotHtml(display, display.shownPage());
+    const std::string html = screenshotHtml(display, shownPageOf(display));
     for (int n = 1; n <= kMaxScreenshots; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "screenshot-%03d.html", n);

@@ -90,8 +90,8 @@ bool TerminalFrontEnd::start(std::string& error) {
     curses_ = ::newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr || capability("cup") == nullptr) {
         const char* term = std::getenv("TERM");
-        error = std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
-                "\" (is TERM set to this terminal's type?)";
+        error = std::string("cannot use the terminal type \"") + (term != nullptr ? term : "") +
+                "\" (TERM)";
         close();
         return false;
     }

@@ -108,7 +108,7 @@ void TerminalScreen::drawNote(int border) {
 }
 
 void TerminalScreen::drawPage(const TextDisplay& display) {
-    const uint8_t* page = display.page(display.shownPage());
+    const uint8_t* page = display.page(shownPageOf(display));
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int col = 1; col <= kScreenCols; ++col) {
             const int offset = cellOffset(row, col);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/terminal/KeyDecoder.h"
+#include "frontend/terminal/TerminalFrontEnd.h"
 
 namespace seneschal::test {
 namespace {
@@ -139,6 +140,19 @@ TEST(Cp437ByteOf, FindsTheDisplaysOwnCharacters) {
     EXPECT_EQ(cp437ByteOf(U'\u00a0'), 255);
     EXPECT_FALSE(cp437ByteOf(U'\u20ac'));
     EXPECT_FALSE(cp437ByteOf(0));
+}
+
+TEST(EscapeDelay, TheUsersEscDelayWhereSet) {
+    struct Setting {
+        const char* value;
+        int ms;
+    };
+    const Setting cases[] = {{nullptr, 50}, {"", 50},         {"25", 25},
+                             {"0", 0},      {"abc", 50},      {"-5", 50},
+                             {"12ms", 50},  {"60000", 10000}, {"99999999999999999999", 10000}};
+    for (const Setting& c : cases) {
+        EXPECT_EQ(escapeDelayFrom(c.value), c.ms) << (c.value != nullptr ? c.value : "unset");
+    }
 }
 
 }  // namespace
