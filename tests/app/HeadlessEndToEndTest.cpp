@@ -205,3 +205,40 @@ TEST_F(Headless, HandingOverOntoTheStateKeepsThePreviousAsBak) {
 
 }  // namespace
 }  // namespace seneschal::test
+
+namespace seneschal::test {
+namespace {
+
+// The program's own inputs besides the state: the key script, the screen log,
+// the place the state goes, and the command line itself.
+TEST(HeadlessInputs, BadKeysLogsOutputsAndCommandLinesAreNamed) {
+    TempDir dir;
+    const std::string state = dir.file("game.state");
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "2", "--houses", "1", "-o", state}).status, 0);
+    ASSERT_TRUE(writeText(dir.file("keys"), "xQ"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {{"--headless", "--keys", dir.file("no-such-keys"), state}, 1, "cannot read the key script"},
+        {{"--headless", "--keys", dir.file("keys"), "--screens", dir.file("no/such/dir/log"), state},
+         2, "cannot write the screen log"},
+        {{"--headless", "--keys", dir.file("keys"), "--out", dir.file("no/such/dir/out"), state},
+         1, "no/such/dir/out"},
+        {{"--headless", "--keys", dir.file("keys"), dir.file("no-such-state")}, 1, "no-such-state"},
+        {{"--headless", "--keys"}, 2, "--keys needs a value"},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(kGame, c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    // None of them touched the state or left anything beside it.
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"game.state", "keys"}));
+}
+
+}  // namespace
+}  // namespace seneschal::test

@@ -111,6 +111,16 @@ TEST_F(JournalTest, AJournalOfAnotherStateOrADamagedOneIsNeverReplayed) {
     }
 }
 
+TEST(JournalStart, AJournalThatCannotBeWrittenIsSaid) {
+    // /proc takes no new files, not even from root.
+    Journal journal;
+    const JournalStart start = startJournal(journal, "/proc/version", 3, nullptr, nullptr);
+    EXPECT_FALSE(start.ok);
+    EXPECT_NE(start.message.find("cannot write the journal /proc/version.journal"), std::string::npos)
+        << start.message;
+    EXPECT_FALSE(journal.active());
+}
+
 TEST_F(JournalTest, TheKeyboardReplaysFirstAndMutesTheReplay) {
     struct Live final : Keyboard {
         uint8_t readKey() override { return 'L'; }
