@@ -1,32 +1,11 @@
 #include "BenchWorld.h"
 
+#include "state/NewWorld.h"
 #include "state/RuleTables.h"
 
 namespace seneschal::bench {
 
 namespace {
-
-// Links a new vassal at its place in position order, as the other phases keep lists.
-void place(GameState& g, int house, int kind, int row, int col) {
-    const int s = g.nextUnusedSlot++;
-    VassalTable& v = g.vassals;
-    v.row[s] = static_cast<int16_t>(row);
-    v.col[s] = static_cast<int16_t>(col);
-    v.kind[s] = static_cast<int16_t>(kind);
-    v.house[s] = static_cast<int16_t>(house);
-    v.orderRow[s] = -1;
-    v.orderCol[s] = -1;
-    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
-    int p = house;
-    while (v.next[p] != 0 && (v.row[v.next[p]] < row ||
-                              (v.row[v.next[p]] == row && v.col[v.next[p]] < col))) {
-        p = v.next[p];
-    }
-    v.next[s] = v.next[p];
-    if (v.next[p] != 0) v.prev[v.next[p]] = static_cast<int16_t>(s);
-    v.next[p] = static_cast<int16_t>(s);
-    v.prev[s] = static_cast<int16_t>(p);
-}
 
 }  // namespace
 
@@ -61,7 +40,7 @@ GameState crowdedWorld() {
             const int house = 1 + (c / 10);
             const int kind = placed < 50 ? kDuke : 3 + placed % 3;
             if (kind == kDuke) g.terrainAt(r, c) = kMountain;
-            place(g, house, kind, r, c);
+            (void)placeVassal(g, house, kind, r, c);
             ++placed;
         }
     }

@@ -1,5 +1,7 @@
 #include "support/FuzzPhase.h"
 
+#include "state/NewWorld.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -40,7 +42,7 @@ GameState smallGame() {
     g.mapCols = 12;
     g.houseCount = 2;
     g.difficulty = 4;
-    g.nextUnusedSlot = 5;
+    g.nextUnusedSlot = 3;
     const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
     for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
     const char* names[] = {"", "Anjou", "Blois"};
@@ -50,17 +52,8 @@ GameState smallGame() {
         g.standing[h] = static_cast<int16_t>(h);
         g.ducats[h] = 1000;
         g.vassals.house[h] = static_cast<int16_t>(h);
-        const int s = 2 + h;
-        g.vassals.next[h] = static_cast<int16_t>(s);
-        g.vassals.prev[s] = static_cast<int16_t>(h);
-        g.vassals.row[s] = static_cast<int16_t>(2 * h);
-        g.vassals.col[s] = static_cast<int16_t>(3 * h);
-        g.vassals.kind[s] = 3;
-        g.vassals.house[s] = static_cast<int16_t>(h);
-        g.vassals.orderRow[s] = -1;
-        g.vassals.orderCol[s] = -1;
-        g.occupantAt(2 * h, 3 * h) = static_cast<int16_t>(occupantCode(h, 3));
     }
+    for (int h = 1; h <= 2; ++h) (void)placeVassal(g, h, 3, 2 * h, 3 * h);
     return g;
 }
 

@@ -275,6 +275,32 @@ void linkListsInPositionOrder(GameState& g) {
     }
 }
 
+int placeVassal(GameState& g, int house, int kind, int row, int col) {
+    const int s = g.nextUnusedSlot;
+    if (s <= g.houseCount || s >= kRecords) return 0;
+    g.nextUnusedSlot = static_cast<int16_t>(s + 1);
+    VassalTable& t = g.vassals;
+    t.row[s] = static_cast<int16_t>(row);
+    t.col[s] = static_cast<int16_t>(col);
+    t.kind[s] = static_cast<int16_t>(kind);
+    t.house[s] = static_cast<int16_t>(house);
+    t.orderRow[s] = -1;
+    t.orderCol[s] = -1;
+    t.orderDir[s] = 0;
+    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
+    int p = house;
+    for (int steps = 0; steps < kRecords && t.next[p] > 0 && t.next[p] < kRecords; ++steps) {
+        const int n = t.next[p];
+        if (t.row[n] > row || (t.row[n] == row && t.col[n] >= col)) break;
+        p = n;
+    }
+    t.next[s] = t.next[p];
+    if (t.next[p] != 0) t.prev[t.next[p]] = static_cast<int16_t>(s);
+    t.next[p] = static_cast<int16_t>(s);
+    t.prev[s] = static_cast<int16_t>(p);
+    return s;
+}
+
 void makeNewWorld(const NewWorldOptions& o, GameState& g) {
     g = GameState{};
     g.houseCount = static_cast<int16_t>(o.houses);

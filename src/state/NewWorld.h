@@ -35,6 +35,12 @@ bool validNewWorldOptions(const NewWorldOptions& options, std::string& error);
 // into its list in position order: ascending rows, and columns within a row.
 void linkListsInPositionOrder(GameState& game);
 
+// Places a new vassal of house on (row, col) as the other phases do: the next
+// never-used record, the cell's occupant code (the cell becomes the house's
+// land), and the record linked into the house's list at its place in position
+// order. Returns the record, or 0 when no record is left.
+int placeVassal(GameState& game, int house, int kind, int row, int col);
+
 // Fills game with a new world for valid options. A map too small for every
 // house leaves the last houses without land or vassals; they still take turns.
 void makeNewWorld(const NewWorldOptions& options, GameState& game);

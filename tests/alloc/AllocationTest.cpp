@@ -12,6 +12,7 @@
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/HeadlessSpeaker.h"
 #include "phase/Driver.h"
+#include "state/NewWorld.h"
 #include "state/RuleTables.h"
 
 extern "C" void* __libc_malloc(size_t);
@@ -86,27 +87,6 @@ class CountingKeyboard final : public Keyboard {
     Keyboard& inner_;
 };
 
-void place(GameState& g, int house, int kind, int row, int col) {
-    const int s = g.nextUnusedSlot++;
-    VassalTable& v = g.vassals;
-    v.row[s] = static_cast<int16_t>(row);
-    v.col[s] = static_cast<int16_t>(col);
-    v.kind[s] = static_cast<int16_t>(kind);
-    v.house[s] = static_cast<int16_t>(house);
-    v.orderRow[s] = -1;
-    v.orderCol[s] = -1;
-    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
-    int p = house;
-    while (v.next[p] != 0 &&
-           (v.row[v.next[p]] < row || (v.row[v.next[p]] == row && v.col[v.next[p]] < col))) {
-        p = v.next[p];
-    }
-    v.next[s] = v.next[p];
-    if (v.next[p] != 0) v.prev[v.next[p]] = static_cast<int16_t>(s);
-    v.next[p] = static_cast<int16_t>(s);
-    v.prev[s] = static_cast<int16_t>(p);
-}
-
 // Two houses with nobles, soldiers and a wizard on land to build on.
 GameState busyWorld() {
     GameState g;
@@ -135,12 +115,12 @@ GameState busyWorld() {
     }
     for (int h = 1; h <= 2; ++h) {
         const int c0 = h == 1 ? 10 : 40;
-        place(g, h, kDuke, 10, c0);
-        place(g, h, kBaron, 10, c0 + 1);
-        for (int i = 0; i < 6; ++i) place(g, h, kKnight, 12, c0 - 3 + i);
-        place(g, h, kYeoman, 14, c0);
-        place(g, h, kArcher, 14, c0 + 2);
-        place(g, h, kWizard, 16, c0);
+        (void)placeVassal(g, h, kDuke, 10, c0);
+        (void)placeVassal(g, h, kBaron, 10, c0 + 1);
+        for (int i = 0; i < 6; ++i) (void)placeVassal(g, h, kKnight, 12, c0 - 3 + i);
+        (void)placeVassal(g, h, kYeoman, 14, c0);
+        (void)placeVassal(g, h, kArcher, 14, c0 + 2);
+        (void)placeVassal(g, h, kWizard, 16, c0);
     }
     return g;
 }

@@ -3,6 +3,7 @@
 #include "orders/Selection.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
+#include "state/NewWorld.h"
 #include "state/RuleTables.h"
 
 namespace seneschal::test {
@@ -33,25 +34,8 @@ GameState makeGame(int rows, int cols, int houses) {
 }
 
 int addVassal(GameState& g, int house, int kind, int row, int col) {
-    const int s = g.nextUnusedSlot++;
-    auto& v = g.vassals;
-    v.row[s] = static_cast<int16_t>(row);
-    v.col[s] = static_cast<int16_t>(col);
-    v.kind[s] = static_cast<int16_t>(kind);
-    v.house[s] = static_cast<int16_t>(house);
-    v.orderRow[s] = -1;
-    v.orderCol[s] = -1;
-    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
+    const int s = placeVassal(g, house, kind, row, col);
     g.houseStrength[house] = static_cast<int16_t>(g.houseStrength[house] + g.recruitCost[kind]);
-    int p = house;
-    while (v.next[p] != 0 &&
-           (v.row[v.next[p]] < row || (v.row[v.next[p]] == row && v.col[v.next[p]] < col))) {
-        p = v.next[p];
-    }
-    v.next[s] = v.next[p];
-    if (v.next[p] != 0) v.prev[v.next[p]] = static_cast<int16_t>(s);
-    v.next[p] = static_cast<int16_t>(s);
-    v.prev[s] = static_cast<int16_t>(p);
     return s;
 }
 
