@@ -17,8 +17,7 @@ GameState crowdedWorld() {
     g.difficulty = 4;
     g.nextUnusedSlot = 7;
     const char* names[] = {"", "Anjou", "Blois", "Champagne", "Dreux", "Evreux", "Foix"};
-    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
-    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    g.recruitCost = kUsualRecruitCost;
     for (int h = 1; h <= 6; ++h) {
         g.houseName[h].assign(names[h]);
         g.houseControl[h] = 1;

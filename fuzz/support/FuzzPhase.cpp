@@ -43,8 +43,7 @@ GameState smallGame() {
     g.houseCount = 2;
     g.difficulty = 4;
     g.nextUnusedSlot = 3;
-    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
-    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    g.recruitCost = kUsualRecruitCost;
     const char* names[] = {"", "Anjou", "Blois"};
     for (int h = 1; h <= 2; ++h) {
         g.houseName[h].assign(names[h]);

@@ -95,8 +95,7 @@ GameState busyWorld() {
     g.houseCount = 2;
     g.difficulty = 4;
     g.nextUnusedSlot = 3;
-    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
-    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    g.recruitCost = kUsualRecruitCost;
     for (int h = 1; h <= 2; ++h) {
         g.houseName[h].assign(h == 1 ? "Anjou" : "Blois");
         g.houseControl[h] = 1;

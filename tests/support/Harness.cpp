@@ -23,9 +23,7 @@ GameState makeGame(int rows, int cols, int houses) {
         g.ducats[h] = 500;
         g.vassals.house[h] = static_cast<int16_t>(h);
     }
-    //                duke baron knight yeoman archer siege caravan wizard
-    const int16_t cost[] = {0, 150, 100, 50, 10, 20, 40, 30, 60};
-    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = cost[k];
+    g.recruitCost = kUsualRecruitCost;
     for (int i = 0; i < kRecords; ++i) {
         g.vassals.orderRow[i] = -1;
         g.vassals.orderCol[i] = -1;
