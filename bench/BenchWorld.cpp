@@ -46,9 +46,4 @@ GameState crowdedWorld() {
     return g;
 }
 
-BenchPhase::BenchPhase(std::span<const uint8_t> keys)
-    : game(std::make_unique<GameState>(crowdedWorld())), keyboard(keys, *display, log) {
-    random.seed(0);
-}
-
 }  // namespace seneschal::bench

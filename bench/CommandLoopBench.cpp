@@ -36,7 +36,7 @@ void BM_commandLoopKeys(benchmark::State& state) {
     p.turn->currentHouse = 1;
     computeVisibility(p.phase);
     for (auto _ : state) {
-        p.keyboard.setScript(script);
+        p.machine.keyboard.setScript(script);
         selectFirstVassal(p.phase);
         p.turn->key = '5';
         benchmark::DoNotOptimize(commandLoop(p.phase));

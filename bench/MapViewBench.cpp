@@ -25,7 +25,7 @@ void BM_drawMap(benchmark::State& state) {
     BenchPhase& p = sharedPhase();
     for (auto _ : state) {
         drawMap(p.phase);
-        benchmark::DoNotOptimize(p.display->page(0));
+        benchmark::DoNotOptimize(p.machine.display->page(0));
     }
 }
 BENCHMARK(BM_drawMap);
@@ -34,7 +34,7 @@ void BM_drawMapRow(benchmark::State& state) {
     BenchPhase& p = sharedPhase();
     for (auto _ : state) {
         drawMapRow(p.phase, 10);
-        benchmark::DoNotOptimize(p.display->page(0));
+        benchmark::DoNotOptimize(p.machine.display->page(0));
     }
 }
 BENCHMARK(BM_drawMapRow);
@@ -63,7 +63,7 @@ GameState& oneHouseWorld() {
 
 void BM_computeVisibility290(benchmark::State& state) {
     BenchPhase& p = sharedPhase();
-    Phase phase{oneHouseWorld(), *p.turn, p.io};
+    Phase phase{oneHouseWorld(), *p.turn, p.machine.io};
     p.turn->currentHouse = 1;
     for (auto _ : state) {
         computeVisibility(phase);
@@ -75,7 +75,7 @@ BENCHMARK(BM_computeVisibility290);
 void BM_findwhoAtListEnd(benchmark::State& state) {
     BenchPhase& p = sharedPhase();
     GameState& oneHouse = oneHouseWorld();
-    Phase phase{oneHouse, *p.turn, p.io};
+    Phase phase{oneHouse, *p.turn, p.machine.io};
     const int last = oneHouse.nextUnusedSlot - 1;
     const int row = oneHouse.vassals.row[last];
     const int col = oneHouse.vassals.col[last];

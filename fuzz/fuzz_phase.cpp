@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     fuzz::FuzzPhase p(world, std::span(data + 5, size - 5));
-    CheckingKeyboard keyboard(p.keyboard, *p.game);
-    Platform io{*p.display, keyboard, p.speaker, p.clock, p.random, p.files};
+    CheckingKeyboard keyboard(p.machine.keyboard, *p.game);
+    Platform io{*p.machine.display, keyboard, p.machine.speaker, p.machine.clock, p.machine.random, p.machine.files};
     Phase phase{*p.game, *p.turn, io};
     try {
         (void)runOrdersPhase(phase);

@@ -31,11 +31,6 @@ void writeGameFile(const char* name, std::span<const uint8_t> bytes) {
     ::close(fd);
 }
 
-FuzzPhase::FuzzPhase(const GameState& initial, std::span<const uint8_t> keys)
-    : game(std::make_unique<GameState>(initial)), keyboard(keys, *display, log) {
-    random.seed(0);
-}
-
 GameState smallGame() {
     GameState g;
     g.mapRows = 10;

@@ -6,9 +6,7 @@
 #include <span>
 #include <string>
 
-#include "frontend/headless/HeadlessKeyboard.h"
-#include "frontend/headless/HeadlessSpeaker.h"
-#include "phase/Phase.h"
+#include "frontend/headless/HeadlessMachine.h"
 
 namespace seneschal::fuzz {
 
@@ -17,19 +15,10 @@ const std::string& gameDirectory();
 // Writes bytes to a file of the game directory (replacing it).
 void writeGameFile(const char* name, std::span<const uint8_t> bytes);
 
-struct FuzzPhase {
-    FuzzPhase(const GameState& initial, std::span<const uint8_t> keys);
-    std::unique_ptr<GameState> game;
-    std::unique_ptr<TurnState> turn = std::make_unique<TurnState>();
-    std::unique_ptr<TextDisplay> display = std::make_unique<TextDisplay>();
-    ScreenLog log{nullptr};
-    HeadlessKeyboard keyboard;
-    HeadlessSpeaker speaker{log};
-    FixedClock clock{0};
-    Random random;
-    GameFiles files{gameDirectory()};
-    Platform io{*display, keyboard, speaker, clock, random, files};
-    Phase phase{*game, *turn, io};
+// A phase whose files live in the game directory above.
+struct FuzzPhase : HeadlessGame {
+    FuzzPhase(const GameState& initial, std::span<const uint8_t> keys)
+        : HeadlessGame(initial, keys, gameDirectory()) {}
 };
 
 // A small sound game: two houses on a 10 x 12 map, each with a knight.

@@ -9,8 +9,7 @@
 #include <new>
 #include <string>
 
-#include "frontend/headless/HeadlessKeyboard.h"
-#include "frontend/headless/HeadlessSpeaker.h"
+#include "frontend/headless/HeadlessMachine.h"
 #include "phase/Driver.h"
 #include "state/NewWorld.h"
 #include "state/RuleTables.h"
@@ -178,19 +177,14 @@ TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
 #endif
     auto game = std::make_unique<GameState>(busyWorld());
     auto turn = std::make_unique<TurnState>();
-    auto display = std::make_unique<TextDisplay>();
     const std::string turnKeys = everyCommand();
     const std::string script = turnKeys + turnKeys;  // both houses' turns
     const std::span<const uint8_t> keys(reinterpret_cast<const uint8_t*>(script.data()),
                                         script.size());
-    ScreenLog log(nullptr);
-    HeadlessKeyboard headless(keys, *display, log);
-    CountingKeyboard keyboard(headless);
-    HeadlessSpeaker speaker(log);
-    FixedClock clock(11);
-    Random random;
-    GameFiles files;
-    Platform io{*display, keyboard, speaker, clock, random, files};
+    HeadlessMachine machine(keys, nullptr, 11);
+    CountingKeyboard keyboard(machine.keyboard);
+    Platform io{*machine.display, keyboard, machine.speaker, machine.clock, machine.random,
+                machine.files};
     Phase phase{*game, *turn, io};
 
     allocations = 0;
@@ -206,7 +200,7 @@ TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
     EXPECT_EQ(result.end, PhaseEnd::handedOver);
     EXPECT_EQ(allocations.load(), 0);
     // The session did what it says: every key read, recruits taken, works paid.
-    EXPECT_EQ(headless.keysRead(), script.size());
+    EXPECT_EQ(machine.keyboard.keysRead(), script.size());
     EXPECT_GT(game->nextUnusedSlot, 23);
     EXPECT_LT(game->ducats[1], 30000);
     EXPECT_LT(game->ducats[2], 30000);

@@ -1,0 +1,48 @@
+// The whole headless machine of a phase that nobody watches: display, script
+// keyboard, logging speaker, a fixed clock, the random generator and the game
+// files. Benchmarks, fuzz targets and long tests run the game on it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "frontend/headless/HeadlessKeyboard.h"
+#include "frontend/headless/HeadlessSpeaker.h"
+#include "frontend/headless/ScreenLog.h"
+#include "phase/Phase.h"
+
+namespace seneschal {
+
+struct HeadlessMachine {
+    // The keys must outlive the machine; the log may be null for none.
+    explicit HeadlessMachine(std::span<const uint8_t> keys, std::FILE* logFile = nullptr,
+                             int seconds = 0, std::string_view gameDirectory = {})
+        : log(logFile), keyboard(keys, *display, log), clock(seconds), files(gameDirectory) {
+        random.seed(static_cast<uint32_t>(seconds));
+    }
+
+    std::unique_ptr<TextDisplay> display = std::make_unique<TextDisplay>();
+    ScreenLog log;
+    HeadlessKeyboard keyboard;
+    HeadlessSpeaker speaker{log};
+    FixedClock clock;
+    Random random;
+    GameFiles files;
+    Platform io{*display, keyboard, speaker, clock, random, files};
+};
+
+// A game and its turn on a headless machine, ready to run.
+struct HeadlessGame {
+    HeadlessGame(const GameState& initial, std::span<const uint8_t> keys,
+                 std::string_view gameDirectory = {})
+        : game(std::make_unique<GameState>(initial)), machine(keys, nullptr, 0, gameDirectory) {}
+
+    std::unique_ptr<GameState> game;
+    std::unique_ptr<TurnState> turn = std::make_unique<TurnState>();
+    HeadlessMachine machine;
+    Phase phase{*game, *turn, machine.io};
+};
+
+}  // namespace seneschal
