@@ -18,9 +18,10 @@
 // other line each character is one key and the line end is none. "\e" is ESC,
 // "\\" a backslash and "\xHH" the byte HH.
 //
-// With SENESCHAL_GOLDEN_REFRESH=1 in the environment the test writes the
-// expected files from the current program instead of comparing them:
-// scripts/refresh-golden.sh does that, and the diff is then reviewed.
+// With SENESCHAL_GOLDEN_REFRESH=all (or the names of some scenarios) in the
+// environment the test writes the expected files of those scenarios from the
+// current program instead of comparing them: scripts/refresh-golden.sh does
+// that, and the diff is then reviewed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace seneschal::test {
@@ -50,9 +52,16 @@ const char* const kStateBin = "seneschal-state";
 #endif
 const char* const kGameBin = SENESCHAL_BIN;
 
-bool refreshing() {
+// Whether the expected files of the scenario are to be recorded afresh:
+// SENESCHAL_GOLDEN_REFRESH holds "all" or the names of the scenarios.
+bool refreshing(const std::string& name) {
     const char* v = std::getenv("SENESCHAL_GOLDEN_REFRESH");
-    return v != nullptr && std::string(v) == "1";
+    if (v == nullptr) return false;
+    std::istringstream names(v);
+    for (std::string n; names >> n;) {
+        if (n == "all" || n == name) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> readWhole(const fs::path& path) {
@@ -187,58 +196,68 @@ struct Replay {
     int status = -1;
 };
 
-class Golden : public ::testing::TestWithParam<std::string> {
-  protected:
-    void SetUp() override {
-        folder = kScenarios / GetParam();
-        ASSERT_FALSE(work.path().empty());
-        game = work.path() / "game";
-        fs::create_directory(game);
+// One scenario: its folder, and a fresh game directory to play it in.
+class ScenarioReplay {
+  public:
+    explicit ScenarioReplay(std::string name)
+        : name_(std::move(name)), folder_(kScenarios / name_), game_(work_.path() / "game") {}
+
+    void check() {
+        ASSERT_FALSE(work_.path().empty());
+        fs::create_directory(game_);
+        Replay r;
+        ASSERT_NO_FATAL_FAILURE(replay(r));
+        if (refreshing(name_)) {
+            record(r);
+        } else {
+            compare(r);
+        }
     }
 
+  private:
     // Builds the state, plays the keys and dumps what was handed over.
     void replay(Replay& r) {
-        const std::optional<std::string> script = readWhole(folder / "keys");
-        const std::optional<std::string> seedText = readWhole(folder / "seed");
+        const std::optional<std::string> script = readWhole(folder_ / "keys");
+        const std::optional<std::string> seedText = readWhole(folder_ / "seed");
         ASSERT_TRUE(script.has_value()) << "no keys";
         ASSERT_TRUE(seedText.has_value()) << "no seed";
         std::string keys;
         std::string problem;
         ASSERT_TRUE(decodeKeys(*script, keys, problem)) << problem;
-        ASSERT_TRUE(writeWhole(work.path() / "keys", keys));
+        ASSERT_TRUE(writeWhole(work_.path() / "keys", keys));
         const std::string seed = seedText->substr(0, seedText->find_first_of(" \r\n"));
         for (const char* name : {"msg.dat", "helpc.bld"}) {
-            if (fs::exists(folder / name)) fs::copy_file(folder / name, game / name);
+            if (fs::exists(folder_ / name)) fs::copy_file(folder_ / name, game_ / name);
         }
         std::string errors;
         ASSERT_EQ(
-            run(game, {kStateBin, "build", (folder / "state.txt").string(), "-o", "game.state"},
+            run(game_, {kStateBin, "build", (folder_ / "state.txt").string(), "-o", "game.state"},
                 &errors),
             0)
             << errors;
-        const fs::path outState = work.path() / "out.state";
-        const fs::path log = work.path() / "screens.log";
+        const fs::path outState = work_.path() / "out.state";
+        const fs::path log = work_.path() / "screens.log";
         r.status =
-            run(game,
-                {kGameBin, "--headless", "--seed", seed, "--keys", (work.path() / "keys").string(),
+            run(game_,
+                {kGameBin, "--headless", "--seed", seed, "--keys", (work_.path() / "keys").string(),
                  "--screens", log.string(), "--out", outState.string(), "game.state"},
                 &errors);
         r.screens = readWhole(log).value_or("");
         ASSERT_EQ(r.status, statusOfEnd(r.screens)) << errors;
         if (!fs::exists(outState)) return;
-        const fs::path dump = work.path() / "out.txt";
-        ASSERT_EQ(run(game, {kStateBin, "dump", outState.string(), "-o", dump.string()}, &errors),
+        const fs::path dump = work_.path() / "out.txt";
+        ASSERT_EQ(run(game_, {kStateBin, "dump", outState.string(), "-o", dump.string()}, &errors),
                   0)
             << errors;
         r.out = readWhole(dump);
     }
 
     void record(const Replay& r) {
-        ASSERT_TRUE(writeWhole(folder / "screens.log", r.screens));
+        ASSERT_TRUE(writeWhole(folder_ / "screens.log", r.screens));
         if (r.out) {
-            ASSERT_TRUE(writeWhole(folder / "out.txt", *r.out));
+            ASSERT_TRUE(writeWhole(folder_ / "out.txt", *r.out));
         } else {
-            fs::remove(folder / "out.txt");
+            fs::remove(folder_ / "out.txt");
         }
     }
 
@@ -246,17 +265,17 @@ class Golden : public ::testing::TestWithParam<std::string> {
     void expectSame(const char* file, const std::string& expected, const std::string& actual) {
         const std::string difference = firstDifference(expected, actual);
         if (difference.empty()) return;
-        ADD_FAILURE() << GetParam() << "/" << file << " differs from the replay at " << difference
-                      << "\nIf the change is intended: scripts/refresh-golden.sh " << GetParam()
+        ADD_FAILURE() << name_ << "/" << file << " differs from the replay at " << difference
+                      << "\nIf the change is intended: scripts/refresh-golden.sh " << name_
                       << ", then review the diff.";
     }
 
     void compare(const Replay& r) {
-        const std::optional<std::string> screens = readWhole(folder / "screens.log");
+        const std::optional<std::string> screens = readWhole(folder_ / "screens.log");
         ASSERT_TRUE(screens.has_value())
-            << "no screens.log: run scripts/refresh-golden.sh " << GetParam();
+            << "no screens.log: run scripts/refresh-golden.sh " << name_;
         expectSame("screens.log", *screens, r.screens);
-        const std::optional<std::string> out = readWhole(folder / "out.txt");
+        const std::optional<std::string> out = readWhole(folder_ / "out.txt");
         if (out) {
             ASSERT_TRUE(r.out.has_value()) << "no state was handed over";
             expectSame("out.txt", *out, *r.out);
@@ -265,30 +284,22 @@ class Golden : public ::testing::TestWithParam<std::string> {
         }
     }
 
-    fs::path folder;
-    TempDirectory work;
-    fs::path game;
+    std::string name_;
+    TempDirectory work_;
+    fs::path folder_;
+    fs::path game_;
 };
 
-TEST_P(Golden, ReplaysAsRecorded) {
-    Replay r;
-    ASSERT_NO_FATAL_FAILURE(replay(r));
-    if (refreshing()) {
-        record(r);
-    } else {
-        compare(r);
+// Every folder_ with a state.txt is a scenario; a new folder_ is played the next
+// time the test runs.
+TEST(Golden, EveryScenarioReplaysAsRecorded) {
+    const std::vector<std::string> names = scenarioNames();
+    ASSERT_FALSE(names.empty()) << "no scenario in " << kScenarios;
+    for (const std::string& name : names) {
+        SCOPED_TRACE("scenario " + name);
+        ScenarioReplay(name).check();
     }
 }
-
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param;
-    std::replace_if(
-        name.begin(), name.end(),
-        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenarios, Golden, ::testing::ValuesIn(scenarioNames()), testName);
 
 TEST(GoldenKeys, ScriptsDecodeToTheirBytes) {
     const struct {
