@@ -23,4 +23,4 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target seneschal_tests >/dev/null
 SENESCHAL_GOLDEN_REFRESH="${names[*]}" "build/$preset/tests/seneschal_tests" \
   --gtest_filter='Golden.*' --gtest_brief=1
-git status --short -- tests/golden
+git status --short -- tests/golden || true

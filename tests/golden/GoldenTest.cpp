@@ -76,6 +76,10 @@ bool writeWhole(const fs::path& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
 // The bytes of a key script, or the reason it cannot be read.
 bool decodeKeys(const std::string& script, std::string& keys, std::string& problem) {
     std::istringstream lines(script);
@@ -92,8 +96,8 @@ bool decodeKeys(const std::string& script, std::string& keys, std::string& probl
             if (e == 'e' || e == '\\') {
                 keys.push_back(e == 'e' ? '\x1b' : '\\');
                 ++i;
-            } else if (e == 'x' && i + 3 < line.size() && std::isxdigit(line[i + 2]) != 0 &&
-                       std::isxdigit(line[i + 3]) != 0) {
+            } else if (e == 'x' && i + 3 < line.size() && isHexDigit(line[i + 2]) &&
+                       isHexDigit(line[i + 3])) {
                 keys.push_back(static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16)));
                 i += 3;
             } else {
@@ -107,9 +111,10 @@ bool decodeKeys(const std::string& script, std::string& keys, std::string& probl
 }
 
 // Runs program with args in directory (no shell); the exit status, or 128 +
-// the signal that ended it. Its standard error is kept in *errors.
+// the signal that ended it. Its standard error is kept in *errors; it goes to
+// a file beside the directory, so that the game directory holds game files only.
 int run(const fs::path& directory, const std::vector<std::string>& args, std::string* errors) {
-    const fs::path errPath = directory / ".stderr";
+    const fs::path errPath = directory.parent_path() / "stderr";
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(directory.c_str()) != 0) ::_exit(126);
@@ -127,7 +132,8 @@ int run(const fs::path& directory, const std::vector<std::string>& args, std::st
         if (errno != EINTR) return -1;
     }
     if (errors != nullptr) *errors = readWhole(errPath).value_or("");
-    fs::remove(errPath);
+    std::error_code ignored;
+    fs::remove(errPath, ignored);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
