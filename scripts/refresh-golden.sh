@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Rebuilds the expected output of the replay tests (tests/golden/*/screens.log
+# and out.txt) from the current program, for every scenario or the ones named:
+#   scripts/refresh-golden.sh [SCENARIO ...]
+# The other scenarios are compared as usual. Review the change with git diff
+# before committing it. The build preset is SENESCHAL_PRESET (default ci).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${SENESCHAL_PRESET:-ci}
+names=()
+for name in "$@"; do
+  name=${name%/}
+  name=${name##*/}
+  if [ ! -f "tests/golden/$name/state.txt" ]; then
+    echo "refresh-golden: no scenario tests/golden/$name" >&2
+    exit 2
+  fi
+  names+=("$name")
+done
+[ ${#names[@]} -eq 0 ] && names=(all)
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target seneschal_tests >/dev/null
+SENESCHAL_GOLDEN_REFRESH="${names[*]}" "build/$preset/tests/seneschal_tests" \
+  --gtest_filter='Golden.*' --gtest_brief=1
+git status --short -- tests/golden || true
