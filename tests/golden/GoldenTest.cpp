@@ -39,6 +39,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace seneschal::test {
 namespace {
 
@@ -163,26 +165,6 @@ int statusOfEnd(const std::string& log) {
     return end.starts_with("=== keys exhausted") ? 4 : 0;
 }
 
-class TempDirectory {
-  public:
-    TempDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/seneschal-golden-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 std::vector<std::string> scenarioNames() {
     std::vector<std::string> names;
     std::error_code ignored;
@@ -206,7 +188,9 @@ struct Replay {
 class ScenarioReplay {
   public:
     explicit ScenarioReplay(std::string name)
-        : name_(std::move(name)), folder_(kScenarios / name_), game_(work_.path() / "game") {}
+        : name_(std::move(name)),
+          folder_(kScenarios / name_),
+          game_(fs::path(work_.path()) / "game") {}
 
     void check() {
         ASSERT_FALSE(work_.path().empty());
@@ -230,7 +214,7 @@ class ScenarioReplay {
         std::string keys;
         std::string problem;
         ASSERT_TRUE(decodeKeys(*script, keys, problem)) << problem;
-        ASSERT_TRUE(writeWhole(work_.path() / "keys", keys));
+        ASSERT_TRUE(writeWhole(fs::path(work_.path()) / "keys", keys));
         const std::string seed = seedText->substr(0, seedText->find_first_of(" \r\n"));
         for (const char* name : {"msg.dat", "helpc.bld"}) {
             if (fs::exists(folder_ / name)) fs::copy_file(folder_ / name, game_ / name);
@@ -241,17 +225,17 @@ class ScenarioReplay {
                 &errors),
             0)
             << errors;
-        const fs::path outState = work_.path() / "out.state";
-        const fs::path log = work_.path() / "screens.log";
-        r.status =
-            run(game_,
-                {kGameBin, "--headless", "--seed", seed, "--keys", (work_.path() / "keys").string(),
-                 "--screens", log.string(), "--out", outState.string(), "game.state"},
-                &errors);
+        const fs::path outState = fs::path(work_.path()) / "out.state";
+        const fs::path log = fs::path(work_.path()) / "screens.log";
+        r.status = run(game_,
+                       {kGameBin, "--headless", "--seed", seed, "--keys",
+                        (fs::path(work_.path()) / "keys").string(), "--screens", log.string(),
+                        "--out", outState.string(), "game.state"},
+                       &errors);
         r.screens = readWhole(log).value_or("");
         ASSERT_EQ(r.status, statusOfEnd(r.screens)) << errors;
         if (!fs::exists(outState)) return;
-        const fs::path dump = work_.path() / "out.txt";
+        const fs::path dump = fs::path(work_.path()) / "out.txt";
         ASSERT_EQ(run(game_, {kStateBin, "dump", outState.string(), "-o", dump.string()}, &errors),
                   0)
             << errors;
@@ -291,7 +275,7 @@ class ScenarioReplay {
     }
 
     std::string name_;
-    TempDirectory work_;
+    TempDir work_;
     fs::path folder_;
     fs::path game_;
 };
