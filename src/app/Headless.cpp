@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,29 +41,62 @@ bool answerFromOptions(size_t, const void* context) {
 
 }  // namespace
 
-int runHeadless(const Options& options) {
-    const bool streamKeys = options.keysPath == "-";
+namespace {
+
+// What a headless run reads before it starts: the keys, the state and the log.
+struct Inputs {
     std::vector<uint8_t> keys;
-    if (!streamKeys && !readKeys(options.keysPath, keys)) {
+    std::unique_ptr<GameState> game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    std::unique_ptr<std::FILE, FileCloser> logFile;
+};
+
+// Reads them; an exit status when one of them cannot be had.
+std::optional<int> openInputs(const Options& options, Inputs& in) {
+    if (options.keysPath != "-" && !readKeys(options.keysPath, in.keys)) {
         std::fprintf(stderr, "seneschal: cannot read the key script %s\n", options.keysPath.c_str());
         return kExitBadFile;
     }
-    auto game = std::make_unique<GameState>();
-    StateFileLayout layout;
     std::string error;
-    if (!readStateFile(options.statePath, *game, layout, error)) {
+    if (!readStateFile(options.statePath, *in.game, in.layout, error)) {
         std::fprintf(stderr, "seneschal: %s: %s\n", options.statePath.c_str(), error.c_str());
         return kExitBadFile;
     }
-    std::unique_ptr<std::FILE, FileCloser> logFile;
     if (!options.screensPath.empty()) {
-        logFile.reset(std::fopen(options.screensPath.c_str(), "w"));
-        if (!logFile) {
+        in.logFile.reset(std::fopen(options.screensPath.c_str(), "w"));
+        if (!in.logFile) {
             std::fprintf(stderr, "seneschal: cannot write the screen log %s\n",
                          options.screensPath.c_str());
             return kExitUsage;
         }
     }
+    return std::nullopt;
+}
+
+// After the phase: the state written where --out says on a hand-over, nothing
+// on leaving; the journal removed either way, as a clean end does.
+int finishRun(const Options& options, const PhaseResult& result, const Inputs& in,
+              Journal& journal, ScreenLog& log) {
+    if (result.end == PhaseEnd::left) {
+        journal.finish();
+        log.end("left");
+        return kExitOk;
+    }
+    std::string error;
+    if (!writeStateFile(options.outPath, *in.game, in.layout, error)) {
+        std::fprintf(stderr, "seneschal: %s: %s\n", options.outPath.c_str(), error.c_str());
+        return kExitBadFile;
+    }
+    journal.finish();
+    log.end(std::string("handover ") + std::string(result.nextProgram));
+    return kExitOk;
+}
+
+}  // namespace
+
+int runHeadless(const Options& options) {
+    Inputs in;
+    if (const std::optional<int> status = openInputs(options, in)) return *status;
 
     const auto freshSeed =
         static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
@@ -70,17 +104,16 @@ int runHeadless(const Options& options) {
     JournalStart start;
     start.seed = freshSeed;
     if (options.journal) {
-        start = startJournal(journal, options.statePath, freshSeed, answerFromOptions,
-                             &options);
+        start = startJournal(journal, options.statePath, freshSeed, answerFromOptions, &options);
         if (!start.message.empty()) std::fprintf(stderr, "seneschal: %s\n", start.message.c_str());
         if (!start.ok) return kExitBadFile;
     }
 
     auto display = std::make_unique<TextDisplay>();
     auto turn = std::make_unique<TurnState>();
-    ScreenLog log(logFile.get());
-    HeadlessKeyboard headlessKeys(keys, *display, log);
-    if (streamKeys) headlessKeys.setStream(STDIN_FILENO);
+    ScreenLog log(in.logFile.get());
+    HeadlessKeyboard headlessKeys(in.keys, *display, log);
+    if (options.keysPath == "-") headlessKeys.setStream(STDIN_FILENO);
     HeadlessSpeaker headlessSpeaker(log);
     JournalKeyboard journalKeys(headlessKeys, journal, start.replay);
     ReplaySpeaker replaySpeaker(headlessSpeaker, journalKeys);
@@ -90,28 +123,14 @@ int runHeadless(const Options& options) {
     Random random;
     GameFiles files;
     Platform io{*display, keyboard, speaker, clock, random, files};
-    Phase phase{*game, *turn, io};
-
-    PhaseResult result{};
+    Phase phase{*in.game, *turn, io};
     try {
-        result = runOrdersPhase(phase);
+        return finishRun(options, runOrdersPhase(phase), in, journal, log);
     } catch (const KeysExhausted&) {
         // Like a dropped connection: the journal stays for the next start.
         log.end("keys exhausted");
         return kExitKeysExhausted;
     }
-    if (result.end == PhaseEnd::left) {
-        journal.finish();
-        log.end("left");
-        return kExitOk;
-    }
-    if (!writeStateFile(options.outPath, *game, layout, error)) {
-        std::fprintf(stderr, "seneschal: %s: %s\n", options.outPath.c_str(), error.c_str());
-        return kExitBadFile;
-    }
-    journal.finish();
-    log.end(std::string("handover ") + std::string(result.nextProgram));
-    return kExitOk;
 }
 
 }  // namespace seneschal
