@@ -12,23 +12,6 @@
 namespace seneschal::test {
 namespace {
 
-// A message row as writeMessage leaves it: the text, then blanks to column 38.
-std::string messageRow(std::string_view text) {
-    std::string s(text);
-    s.resize(38, ' ');
-    return s;
-}
-
-// Puts the cursor on map cell (row, col) at screen row 6, column 6.
-void pointAt(Harness& h, int row, int col) {
-    const MapCell origin = wrapCell(h.game, row - 5, col - 5);
-    h.turn.viewRow = static_cast<int16_t>(origin.row);
-    h.turn.viewCol = static_cast<int16_t>(origin.col);
-    h.turn.cursorRow = 6;
-    h.turn.cursorCol = 6;
-    cursorToMap(h.phase);
-}
-
 // Runs key 0 with the keys given; the keys must all be used and no more asked for.
 void order(Harness& h, std::string_view keys) {
     clearRowsFrom(h.phase, 23);
@@ -170,7 +153,7 @@ TEST(MoveOrder, RefusesCellsWithoutAVassalOfTheHouse) {
         setLand(h.game, 3, 4, c.owner, kClear);
         const GameState before = h.game;
         h.beginTurn(1);
-        pointAt(h, 3, 4);
+        h.pointAt(3, 4);
         order(h, "");
         EXPECT_EQ(h.text(23, 1, 38), c.message);
         EXPECT_EQ(h.text(24, 1, 38), std::string(38, ' '));
@@ -185,7 +168,7 @@ TEST(MoveOrder, AVassalMissingFromItsListIsReportedAndNothingWritten) {
     h.game.occupantAt(3, 4) = static_cast<int16_t>(occupantCode(1, kArcher));
     const GameState before = h.game;
     h.beginTurn(1);
-    pointAt(h, 3, 4);
+    h.pointAt(3, 4);
     order(h, "x");  // findwho waits for a key after its report
     EXPECT_EQ(h.text(23, 1, 27), "Linked list prob in findwho");
     EXPECT_EQ(h.game.vassals.orderRow, before.vassals.orderRow);

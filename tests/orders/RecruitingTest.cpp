@@ -28,26 +28,9 @@ Harness world(int difficulty = 2) {
     return Harness(g);
 }
 
-// A message row as writeMessage leaves it: the text, then blanks to column 38.
-std::string messageRow(std::string_view text) {
-    std::string s(text);
-    s.resize(38, ' ');
-    return s;
-}
-
-// Puts the cursor on map cell (row, col) at screen row 6, column 6.
-void pointAt(Harness& h, int row, int col) {
-    const MapCell origin = wrapCell(h.game, row - 5, col - 5);
-    h.turn.viewRow = static_cast<int16_t>(origin.row);
-    h.turn.viewCol = static_cast<int16_t>(origin.col);
-    h.turn.cursorRow = 6;
-    h.turn.cursorCol = 6;
-    cursorToMap(h.phase);
-}
-
 // Key A on (row, col) with the keys given; they must all be used and no more asked for.
 void recruit(Harness& h, std::string_view keys, int row = kRow, int col = kCol) {
-    pointAt(h, row, col);
+    h.pointAt(row, col);
     clearRowsFrom(h.phase, 23);
     ASSERT_FALSE(h.run(keys, [](Phase& p) { recruitVassal(p); })) << "asked for more keys";
     EXPECT_EQ(h.keyboard.keysRead(), keys.size()) << "left keys unread";
@@ -150,7 +133,7 @@ TEST(Recruit, MenuOffersKindsByDifficulty) {
         SCOPED_TRACE(c.difficulty);
         Harness h = world(c.difficulty);
         h.beginTurn(1);
-        pointAt(h, kRow, kCol);
+        h.pointAt(kRow, kCol);
         clearRowsFrom(h.phase, 23);
         // The keys run out while the menu waits, so it is still on the screen.
         ASSERT_TRUE(h.run("", [](Phase& p) { recruitVassal(p); }));
@@ -328,7 +311,7 @@ TEST(Recruit, TooFewDucatsPausesAndShowsTheMenuAgain) {
     Harness h = world(4);
     h.game.ducats[1] = 49;  // one short of a knight, enough for a yeoman
     h.beginTurn(1);
-    pointAt(h, kRow, kCol);
+    h.pointAt(kRow, kCol);
     RowAtPause speaker(h);
     Platform io{h.display, h.keyboard, speaker, h.clock, h.random, h.files};
     Phase phase{h.game, h.turn, io};

@@ -44,11 +44,6 @@ void startTurn(Harness& h) {
     drawMap(h.phase);
 }
 
-std::string row38(std::string_view text) {
-    std::string s(text);
-    s.resize(38, ' ');
-    return s;
-}
 
 // What an elevation must leave as it was when it is refused.
 struct Snapshot {
@@ -94,7 +89,7 @@ TEST(Elevation, TheRuleOfRanks) {
         const int v = h.turn.currentVassal;
         const Snapshot before = snapshot(h, v);
         EXPECT_FALSE(h.run("", [](Phase& p) { elevateVassal(p); }));
-        EXPECT_EQ(h.text(c.row, 1, 38), row38(c.text)) << c.text;
+        EXPECT_EQ(h.text(c.row, 1, 38), messageRow(c.text)) << c.text;
         for (int col = 1; col <= 38; ++col) {
             EXPECT_EQ(h.attr(c.row, col), attribute(kBlack, kBlue)) << c.text << " " << col;
         }
@@ -117,7 +112,7 @@ TEST(Elevation, OnlyAKnightOrABaronRises) {
         h.turn.cursorMapRow = kCandidateRow;
         h.turn.cursorMapCol = kCandidateCol;
         EXPECT_FALSE(h.run("", [](Phase& p) { elevateVassal(p); }));
-        EXPECT_EQ(h.text(23, 1, 38), row38("Must be knight or baron to elevate")) << kind;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow("Must be knight or baron to elevate")) << kind;
         EXPECT_EQ(h.game.vassals.kind[first], kKnight);
         EXPECT_EQ(h.game.ducats[1], 500);
     }
@@ -131,7 +126,7 @@ TEST(Elevation, TheTreasuryMustHoldThePrice) {
         const int v = h.turn.currentVassal;
         EXPECT_FALSE(h.run("", [](Phase& p) { elevateVassal(p); }));
         if (ducats == 99) {
-            EXPECT_EQ(h.text(23, 1, 38), row38("You need 100 ducats"));
+            EXPECT_EQ(h.text(23, 1, 38), messageRow("You need 100 ducats"));
             EXPECT_EQ(h.game.vassals.kind[v], kKnight);
             EXPECT_EQ(h.game.ducats[1], 99);
         } else {
@@ -229,13 +224,13 @@ TEST(Elevation, TwoNobleCommandsAYear) {
     EXPECT_EQ(h.game.vassals.kind[knights[0]], kBaron);
     EXPECT_EQ(h.game.vassals.kind[knights[1]], kBaron);
     EXPECT_EQ(h.game.vassals.kind[knights[2]], kKnight);
-    EXPECT_EQ(h.text(23, 1, 38), row38("Only 2 commands for nobles/year"));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("Only 2 commands for nobles/year"));
     EXPECT_EQ(h.game.ducats[1], 300);
     // Spent on a knight recruit as well: refused even on an empty cell.
     h.turn.nobleCommands = 2;
     h.turn.cursorMapRow = 30;
     EXPECT_FALSE(h.run("", [](Phase& p) { elevateVassal(p); }));
-    EXPECT_EQ(h.text(23, 1, 38), row38("Only 2 commands for nobles/year"));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("Only 2 commands for nobles/year"));
 }
 
 TEST(Elevation, AnotherHousesKnightIsFoundMissingAndNothingChanges) {

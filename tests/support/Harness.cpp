@@ -66,6 +66,21 @@ void Harness::beginTurn(int h) {
     setColours(phase, kBlack, h);
 }
 
+void Harness::pointAt(int row, int col) {
+    const MapCell origin = wrapCell(game, row - 5, col - 5);
+    turn.viewRow = static_cast<int16_t>(origin.row);
+    turn.viewCol = static_cast<int16_t>(origin.col);
+    turn.cursorRow = 6;
+    turn.cursorCol = 6;
+    cursorToMap(phase);
+}
+
+std::string messageRow(std::string_view text) {
+    std::string s(text);
+    s.resize(kMessageEnd, ' ');
+    return s;
+}
+
 std::string Harness::text(int row, int first, int last, int p) const {
     std::string s;
     for (int c = first; c <= last; ++c) s.push_back(static_cast<char>(display.charAt(p, row, c)));

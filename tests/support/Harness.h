@@ -45,6 +45,9 @@ int addVassal(GameState& game, int house, int kind, int row, int col);
 // Gives the cell to house (occupant house part) and sets its terrain.
 void setLand(GameState& game, int row, int col, int house, int terrain);
 
+// A message row as writeMessage leaves it: the text, then blanks to column 38.
+std::string messageRow(std::string_view text);
+
 struct Harness {
     explicit Harness(GameState initial = makeGame(), std::string_view gameDir = {});
 
@@ -67,6 +70,9 @@ struct Harness {
     // Sets up a turn for house h as the driver does before the command loop:
     // visibility, the first vassal selected, colours black on the house colour.
     void beginTurn(int h);
+    // Puts the cursor on map cell (row, col) at screen row 6, column 6, as the
+    // vassal selection does (the view is not drawn).
+    void pointAt(int row, int col);
 
     // Screen text of page p, row (1-based), columns first..last, as code page 437 bytes.
     [[nodiscard]] std::string text(int row, int first = 1, int last = 40, int p = 0) const;

@@ -103,7 +103,7 @@ TEST(PlantForest, WithoutAVassalNearNothingHappens) {
     work(h, 'P');
     EXPECT_EQ(h.game.terrainAt(kRow, kCol), kClear);
     EXPECT_TRUE(h.tones().empty());
-    EXPECT_EQ(h.text(23, 1, 38), line(""));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow(""));
 }
 
 TEST(ChopForest, AnotherHousesForestKeepsItsColour) {
@@ -117,7 +117,7 @@ TEST(ChopForest, AnotherHousesForestKeepsItsColour) {
     EXPECT_EQ(h.ch(6, 6), terrainGlyph[kStumps]);
     EXPECT_EQ(h.attr(6, 6), attribute(kLightGreen, kGreen));
     EXPECT_EQ(h.game.ducats[1], 490);
-    EXPECT_EQ(h.text(24, 1, 38), line("Chopping forest...."));
+    EXPECT_EQ(h.text(24, 1, 38), messageRow("Chopping forest...."));
     EXPECT_EQ(h.attr(24, 1), attribute(kBlack, kBlue));
     EXPECT_EQ(h.tones().size(), 10U);
 }
@@ -128,7 +128,7 @@ TEST(ChopForest, NoTreesToChop) {
     setLand(h.game, kRow, kCol, 1, kStumps);
     startTurn(h, kRow, kCol);
     work(h, 'T');
-    EXPECT_EQ(h.text(23, 1, 38), line("No trees to chop"));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("No trees to chop"));
     EXPECT_EQ(h.game.terrainAt(kRow, kCol), kStumps);
     EXPECT_EQ(h.game.ducats[1], 500);
     EXPECT_TRUE(h.tones().empty());
@@ -168,7 +168,7 @@ TEST(SetFire, WhatMayBurn) {
         const std::string where = std::to_string(c.owner) + "/" + std::to_string(c.terrain);
         EXPECT_EQ(h.game.terrainAt(kRow, kCol), burns ? kFire : c.terrain) << where;
         EXPECT_EQ(h.game.ducats[1], burns ? 490 : 500) << where;
-        EXPECT_EQ(h.text(23, 1, 38), line(burns ? "Fire set at 20  30 " : c.refusal)) << where;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(burns ? "Fire set at 20  30 " : c.refusal)) << where;
         EXPECT_EQ(h.tones().size(), burns ? 10U : 0U) << where;
         EXPECT_EQ(ownerOf(h.game.occupantAt(kRow, kCol)), c.owner) << where;
     }

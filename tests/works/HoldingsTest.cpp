@@ -30,7 +30,7 @@ TEST(FoundChateau, OnTheHousesOwnVillage) {
     EXPECT_EQ(h.ch(6, 6), terrainGlyph[kCastle]);
     EXPECT_EQ(h.attr(6, 6), attribute(kYellow, kBlue));
     // The message takes the colours the castle was drawn in.
-    EXPECT_EQ(h.text(23, 1, 38), line("castle built at 20  30 "));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("castle built at 20  30 "));
     EXPECT_EQ(h.attr(23, 1), attribute(kYellow, kBlue));
     EXPECT_TRUE(h.tones().empty());
 }
@@ -60,7 +60,7 @@ TEST(FoundChateau, RefusalsInTheirOrderWithTheErrorTone) {
         h.game.urbanHoldings[1] = static_cast<int16_t>(c.holdings);
         startTurn(h, kRow, kCol);
         build(h, kWorkChateau);
-        EXPECT_EQ(h.text(23, 1, 38), line(c.message)) << c.message;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(c.message)) << c.message;
         EXPECT_EQ(h.tones(), kErrorBuzz) << c.message;
         EXPECT_EQ(h.game.terrainAt(kRow, kCol), c.terrain) << c.message;
         EXPECT_EQ(h.game.ducats[1], 500) << c.message;
@@ -73,7 +73,7 @@ TEST(FoundChateau, TheWorksCheckRefusesWithoutTheErrorTone) {
     addVassal(h.game, 1, kKnight, kRow, kCol);
     startTurn(h, kRow, kCol);
     build(h, kWorkChateau);
-    EXPECT_EQ(h.text(23, 1, 38), line("Only nobles may build..."));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("Only nobles may build..."));
     EXPECT_TRUE(h.tones().empty());
     EXPECT_EQ(h.game.terrainAt(kRow, kCol), kClear);
 }
@@ -91,7 +91,7 @@ TEST(FoundChateau, SpacingFollowsTheMapSize) {
         startTurn(h, 0, 0);
         build(h, kWorkChateau);
         const std::string expected = "Another chateau w/in " + std::to_string(c.spacing) + " ";
-        EXPECT_EQ(h.text(23, 1, 38), line(expected)) << c.rows << " x " << c.cols;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(expected)) << c.rows << " x " << c.cols;
     }
 }
 
@@ -128,13 +128,13 @@ TEST(FoundChateau, TinyMaps) {
     blocked.game.terrainAt(2, 2) = kCastle;
     startTurn(blocked, 1, 1);
     build(blocked, kWorkChateau);
-    EXPECT_EQ(blocked.text(23, 1, 38), line("Another chateau w/in 4 "));
+    EXPECT_EQ(blocked.text(23, 1, 38), messageRow("Another chateau w/in 4 "));
 
     Harness alone(makeGame(1, 1, 2));
     addVassal(alone.game, 1, kBaron, 0, 0);
     startTurn(alone, 0, 0);
     build(alone, kWorkChateau);
-    EXPECT_EQ(alone.text(23, 1, 38), line("castle built at 0  0 "));
+    EXPECT_EQ(alone.text(23, 1, 38), messageRow("castle built at 0  0 "));
     EXPECT_EQ(alone.game.terrainAt(0, 0), kCastle);
 }
 
@@ -172,7 +172,7 @@ TEST(GrowUrbanArea, VillagesFillTheBlockAndTheNextTurnsTheFirstIntoATown) {
     };
     for (const char* m : messages) {
         build(h, kWorkVillage);
-        EXPECT_EQ(h.text(23, 1, 38), line(m));
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(m));
         EXPECT_EQ(h.attr(23, 1), attribute(kBlack, kBlue));
     }
     EXPECT_EQ(h.game.terrainAt(9, 9), kTown);
@@ -201,7 +201,7 @@ TEST(GrowUrbanArea, WithFourVillagesAndFourTownsTheOuterRingFills) {
     for (const char* m :
          {"village built at 8  8 ", "village built at 8  9 ", "village built at 8  10 "}) {
         build(h, kWorkVillage);
-        EXPECT_EQ(h.text(23, 1, 38), line(m));
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(m));
     }
     EXPECT_EQ(h.game.urbanHoldings[1], 10003);
 }
@@ -213,7 +213,7 @@ TEST(GrowUrbanArea, OtherHousesVillagesCountButOnlyOwnBecomeTowns) {
     h.game.terrainAt(10, 11) = kVillage;
     startTurn(h, 30, 40);
     build(h, kWorkVillage);
-    EXPECT_EQ(h.text(23, 1, 38), line("town built at 10  9 "));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("town built at 10  9 "));
     EXPECT_EQ(h.game.terrainAt(9, 9), kVillage);
     EXPECT_EQ(h.game.terrainAt(10, 9), kTown);
 }
@@ -246,7 +246,7 @@ TEST(GrowUrbanArea, BuildsByTheFirstCastleInRowOrder) {
     h.game.urbanHoldings[1] = 10000;
     startTurn(h, 30, 40);
     build(h, kWorkVillage);
-    EXPECT_EQ(h.text(23, 1, 38), line("village built at 9  19 "));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("village built at 9  19 "));
 }
 
 TEST(GrowUrbanArea, RefusalsWithTheErrorTone) {
@@ -286,7 +286,7 @@ TEST(GrowUrbanArea, RefusalsWithTheErrorTone) {
             Harness h(g);
             startTurn(h, 30, 40);
             build(h, code);
-            EXPECT_EQ(h.text(23, 1, 38), line(c.message)) << c.what;
+            EXPECT_EQ(h.text(23, 1, 38), messageRow(c.message)) << c.what;
             EXPECT_EQ(h.tones(), kErrorBuzz) << c.what;
             EXPECT_EQ(h.game.terrain, g.terrain) << c.what;
             EXPECT_EQ(h.game.ducats[1], 500) << c.what;
@@ -300,13 +300,13 @@ TEST(GrowUrbanArea, RNeedsAVassalNearTheCursor) {
     addVassal(h.game, 1, kDuke, 30, 42);
     startTurn(h, 30, 40);
     build(h, kWorkUrban);
-    EXPECT_EQ(h.text(23, 1, 38), line("Only nobles may build..."));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("Only nobles may build..."));
     EXPECT_TRUE(h.tones().empty());
     EXPECT_EQ(h.game.urbanHoldings[1], 10000);
 
     aimAt(h, 30, 41);
     build(h, kWorkUrban);
-    EXPECT_EQ(h.text(23, 1, 38), line("village built at 9  9 "));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("village built at 9  9 "));
 }
 
 TEST(BuildHolding, EndsWithTheCursorCellRecomputed) {

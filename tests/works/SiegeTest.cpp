@@ -38,7 +38,7 @@ TEST(ToggleSiege, RefusalsInTheirOrder) {
         startTurn(h, kRow, kCol);
         const uint8_t shown = h.ch(6, 6);
         toggleSiege(h.phase);
-        EXPECT_EQ(h.text(23, 1, 38), line(c.message)) << c.message;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(c.message)) << c.message;
         EXPECT_EQ(h.game.occupant, before.occupant) << c.message;
         EXPECT_EQ(h.game.vassals.kind, before.vassals.kind) << c.message;
         EXPECT_EQ(h.game.ducats[1], c.ducats) << c.message;
@@ -67,7 +67,7 @@ TEST(ToggleSiege, BackAndForthAtFullPriceEachWay) {
         EXPECT_EQ(h.game.ducats[1], s.ducats);
         EXPECT_EQ(h.ch(6, 6), kindGlyph[s.kind]);
         EXPECT_EQ(h.attr(6, 6), attribute(kLightBlue, kBlack));
-        EXPECT_EQ(h.text(23, 1, 38), line(""));
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(""));
     }
     EXPECT_EQ(h.game.terrainAt(kRow, kCol), kStumps);
     EXPECT_EQ(h.game.vassals.row[v], kRow);
@@ -76,7 +76,7 @@ TEST(ToggleSiege, BackAndForthAtFullPriceEachWay) {
     EXPECT_EQ(h.game.houseStrength[1], 123);
     // The last ducat is spent.
     toggleSiege(h.phase);
-    EXPECT_EQ(h.text(23, 1, 38), line("Thou hast notte the ducats"));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow("Thou hast notte the ducats"));
     EXPECT_EQ(h.game.vassals.kind[v], kYeoman);
     EXPECT_TRUE(h.tones().empty());
 }

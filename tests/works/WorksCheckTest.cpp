@@ -42,7 +42,7 @@ TEST(CheckWork, WhoMayWorkNextToTheCursor) {
         checkWork(h.phase);
         const std::string where = std::to_string(c.code) + "/" + std::to_string(c.kind);
         EXPECT_EQ(h.turn.workAllowed, c.allowed) << where;
-        EXPECT_EQ(h.text(23, 1, 38), line(c.message)) << where;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(c.message)) << where;
         EXPECT_TRUE(h.tones().empty()) << where;
         EXPECT_EQ(h.game.ducats[1], 500) << where;
     }
@@ -55,7 +55,7 @@ TEST(CheckWork, AVassalAcrossTheMapCornerCounts) {
     h.turn.workCode = kWorkChateau;
     checkWork(h.phase);
     EXPECT_TRUE(h.turn.workAllowed);
-    EXPECT_EQ(h.text(23, 1, 38), line(""));
+    EXPECT_EQ(h.text(23, 1, 38), messageRow(""));
 }
 
 TEST(CheckWork, ThePriceMustBeInTheTreasury) {
@@ -82,7 +82,7 @@ TEST(CheckWork, ThePriceMustBeInTheTreasury) {
         h.turn.workCode = static_cast<int16_t>(c.code);
         checkWork(h.phase);
         EXPECT_EQ(h.turn.workAllowed, *c.message == '\0') << c.code << " " << c.ducats;
-        EXPECT_EQ(h.text(23, 1, 38), line(c.message)) << c.code << " " << c.ducats;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(c.message)) << c.code << " " << c.ducats;
         EXPECT_EQ(h.game.ducats[1], c.ducats);
         EXPECT_TRUE(h.tones().empty());
     }
@@ -102,7 +102,7 @@ TEST(CheckWork, BlanksRows22To24AndWritesInTheColoursInForce) {
             EXPECT_EQ(h.attr(r, c), attribute(kLightGrey, kBlack)) << r << "," << c;
         }
     }
-    EXPECT_EQ(h.text(23, 1, 40), line("Only nobles may build...") + "  ");
+    EXPECT_EQ(h.text(23, 1, 40), messageRow("Only nobles may build...") + "  ");
     EXPECT_EQ(h.attr(23, 1), attribute(kBlack, kBlue));
     EXPECT_EQ(h.attr(23, 38), attribute(kBlack, kBlue));
     EXPECT_EQ(h.attr(23, 39), attribute(kLightGrey, kBlack));

@@ -15,11 +15,7 @@ namespace seneschal::test {
 // Puts the cursor over map cell (row, col), on screen row 6, column 6, as the
 // vassal selection does, and draws the view there.
 inline void aimAt(Harness& h, int row, int col) {
-    h.turn.viewRow = static_cast<int16_t>(wrapIndex(row - 5, h.game.mapRows));
-    h.turn.viewCol = static_cast<int16_t>(wrapIndex(col - 5, h.game.mapCols));
-    h.turn.cursorRow = 6;
-    h.turn.cursorCol = 6;
-    cursorToMap(h.phase);
+    h.pointAt(row, col);
     drawMap(h.phase);
 }
 
@@ -29,12 +25,6 @@ inline void startTurn(Harness& h, int row, int col, int house = 1) {
     aimAt(h, row, col);
 }
 
-// A message row's text as writeMessage leaves it: padded with blanks to column 38.
-inline std::string line(std::string_view text) {
-    std::string s(text);
-    s.resize(kMessageEnd, ' ');
-    return s;
-}
 
 inline const std::vector<std::pair<int, double>> kErrorBuzz{{600, 2}, {200, 1}};
 
