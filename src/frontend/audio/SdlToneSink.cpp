@@ -1,6 +1,7 @@
 #include "frontend/audio/SdlToneSink.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -40,24 +41,65 @@ class StderrMuted {
     bool muted_ = false;
 };
 
+// The few calls of SDL2 that the sink makes, looked up when a live game first
+// opens the device. The program is not linked against SDL2, whose dozens of
+// libraries would otherwise load (and take memory and time) in every run,
+// headless ones included; where SDL2 is not installed, the game is silent.
+struct SdlApi {
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
+    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
+};
+
+template <typename Function>
+bool lookUp(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The library stays loaded for the rest of the run: SDL's audio thread may
+// still be winding down when a sink goes.
+const SdlApi* loadSdl() {
+    static const SdlApi* const api = []() -> const SdlApi* {
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static SdlApi found;
+        const bool all = lookUp(library, "SDL_SetHint", found.SetHint) &&
+                         lookUp(library, "SDL_InitSubSystem", found.InitSubSystem) &&
+                         lookUp(library, "SDL_QuitSubSystem", found.QuitSubSystem) &&
+                         lookUp(library, "SDL_OpenAudioDevice", found.OpenAudioDevice) &&
+                         lookUp(library, "SDL_CloseAudioDevice", found.CloseAudioDevice) &&
+                         lookUp(library, "SDL_PauseAudioDevice", found.PauseAudioDevice) &&
+                         lookUp(library, "SDL_LockAudioDevice", found.LockAudioDevice) &&
+                         lookUp(library, "SDL_UnlockAudioDevice", found.UnlockAudioDevice);
+        return all ? &found : nullptr;
+    }();
+    return api;
+}
+
 class SdlToneSink final : public ToneSink {
   public:
-    SdlToneSink() = default;
+    explicit SdlToneSink(const SdlApi& sdl) : sdl_(sdl) {}
     SdlToneSink(const SdlToneSink&) = delete;
     SdlToneSink& operator=(const SdlToneSink&) = delete;
     ~SdlToneSink() override {
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device_ != 0) sdl_.CloseAudioDevice(device_);
+        if (initialised_) sdl_.QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool open() {
         const StderrMuted muted;
         // The terminal front end handles the signals; SDL must not take them over.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Seneschal");
+        sdl_.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Seneschal");
 #endif
-        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        initialised_ = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!initialised_) return false;
         SDL_AudioSpec wanted{};
         wanted.freq = 48000;
@@ -67,19 +109,19 @@ class SdlToneSink final : public ToneSink {
         wanted.callback = &SdlToneSink::fill;
         wanted.userdata = this;
         SDL_AudioSpec got{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device_ = sdl_.OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ == 0) return false;
         queue_ = ToneQueue(got.freq);  // the callback is not running yet: the device is paused
-        SDL_PauseAudioDevice(device_, 0);
+        sdl_.PauseAudioDevice(device_, 0);
         return true;
     }
 
     void play(double hz, double seconds) override {
-        SDL_LockAudioDevice(device_);
+        sdl_.LockAudioDevice(device_);
         // A full ring means the device has stopped taking sound: the sound is
         // dropped, its time is kept by the speaker.
         queue_.push(hz, seconds);
-        SDL_UnlockAudioDevice(device_);
+        sdl_.UnlockAudioDevice(device_);
     }
 
   private:
@@ -96,6 +138,7 @@ class SdlToneSink final : public ToneSink {
         }
     }
 
+    const SdlApi& sdl_;
     bool initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
     ToneQueue queue_;
@@ -104,7 +147,9 @@ class SdlToneSink final : public ToneSink {
 }  // namespace
 
 std::unique_ptr<ToneSink> openSdlToneSink() {
-    auto sink = std::make_unique<SdlToneSink>();
+    const SdlApi* sdl = loadSdl();
+    if (sdl == nullptr) return nullptr;
+    auto sink = std::make_unique<SdlToneSink>(*sdl);
     if (!sink->open()) return nullptr;
     return sink;
 }
