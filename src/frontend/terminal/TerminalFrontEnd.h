@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/terminal/KeyDecoder.h"
 #include "frontend/terminal/TerminalScreen.h"
@@ -65,6 +66,8 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     bool readAvailable();
     void deliver(const std::optional<DecodedKey>& decoded);
     void takeScreenshot();
+    // Writes all of bytes to the terminal.
+    void send(std::string_view bytes) const;
     // Milliseconds left of the ESC delay since the last byte.
     [[nodiscard]] int escapeTimeLeft() const;
 

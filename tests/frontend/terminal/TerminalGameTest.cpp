@@ -8,6 +8,8 @@
 #include <regex>
 #include <string>
 
+#include "MiniTerminal.h"
+#include "ScreenTestSupport.h"
 #include "TerminalSupport.h"
 
 namespace seneschal::test {
@@ -27,6 +29,40 @@ bool shownIn(const std::string& screen, std::string_view sgr, std::string_view t
     const std::regex coloured("\x1b\\[" + std::string(sgr) + "m(\x1b\\[[0-9;]*m)*" +
                               std::string(text));
     return std::regex_search(screen, coloured);
+}
+
+// The screen once it has stopped changing (a few seconds at most), with its colours.
+std::string settledScreen(const TmuxSession& session) {
+    std::string last = session.capture(true);
+    for (int i = 0; i < 100; ++i) {
+        session.waitFor({"never shown"}, false, std::chrono::milliseconds(40));
+        std::string now = session.capture(true);
+        if (now == last) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// The same cells in two captures with colours, as the tests' own small
+// terminal reads them (tmux writes the same cells in more than one way).
+void expectSameCells(const std::string& played, const std::string& fresh) {
+    MiniTerminal a(kRows, kCols);
+    MiniTerminal b(kRows, kCols);
+    const auto feed = [](MiniTerminal& term, std::string_view capture) {
+        while (!capture.empty() && capture.back() == '\n') capture.remove_suffix(1);
+        for (const char c : capture)
+            term.feed(c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1));
+    };
+    feed(a, played);
+    feed(b, fresh);
+    ASSERT_TRUE(a.unknown().empty()) << a.unknown().front();
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kCols; ++x) {
+            ASSERT_EQ(seen(a.at(y, x)), seen(b.at(y, x))) << "row " << y << " column " << x << "\n"
+                                                          << a.text(y) << "\n"
+                                                          << b.text(y);
+        }
+    }
 }
 
 class TerminalGame : public ::testing::Test {
@@ -86,6 +122,19 @@ class TerminalGame : public ::testing::Test {
         EXPECT_TRUE(std::regex_search(screen, std::regex("[ \n]echo[ \n]"))) << screen;
         EXPECT_EQ(session_->show("#{alternate_on}"), "0") << "back on the shell's own screen";
         EXPECT_EQ(session_->show("#{cursor_flag}"), "1") << "the cursor shown";
+    }
+
+    // Once the screen has settled, it shows what it shows when a resize has
+    // drawn it afresh, and the cursor stands where it stood.
+    void expectAsDrawnAfresh() {
+        const std::string played = settledScreen(*session_);
+        const std::string cursor = session_->show("#{cursor_x},#{cursor_y}");
+        session_->resize(kCols - 1, kRows);
+        session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
+        session_->resize(kCols, kRows);
+        session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
+        expectSameCells(played, settledScreen(*session_));
+        EXPECT_EQ(session_->show("#{cursor_x},#{cursor_y}"), cursor);
     }
 
     std::string tmux_;
@@ -151,6 +200,32 @@ TEST_F(TerminalGame, DemoGreetsMovesReportsAndLeaves) {
     expectRestored(0);
     EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.lock")) << "given up at the end";
     EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "a clean end";
+}
+
+TEST_F(TerminalGame, ScrollsAndAReportLeaveTheScreenAsAFreshDrawShowsIt) {
+    reachGreeting();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    // Past the bottom and the right edge of the view, back past the top and
+    // the left one, and diagonals.
+    std::string keys;
+    for (const auto& [key, count] :
+         {std::pair{"Down", 25}, std::pair{"Right", 45}, std::pair{"Up", 45}, std::pair{"Left", 60},
+          std::pair{"Home", 8}, std::pair{"PageDown", 12}}) {
+        for (int i = 0; i < count; ++i) keys.append(key).append(" ");
+    }
+    session_->send(keys);
+    expectAsDrawnAfresh();
+    // The strength table and back.
+    session_->send("U");
+    ASSERT_TRUE(session_->waitFor(" House    duke     knights   archers")) << session_->capture();
+    session_->send("Space");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    expectAsDrawnAfresh();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    expectRestored(0);
 }
 
 TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders) {
