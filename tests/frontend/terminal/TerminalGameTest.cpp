@@ -77,8 +77,8 @@ class TerminalGame : public ::testing::Test {
         std::ofstream(dir_.path() + "/play.sh")
             << "trap : INT\n"
             << "cd '" << dir_.path() << "'\n"
-            << "TMPDIR='" << dir_.path() << "' TERM=xterm-256color LANG=C.UTF-8 ESCDELAY=25 '"
-            << SENESCHAL_BIN << "' --demo --quiet\n"
+            << "TMPDIR='" << dir_.path() << "' TERM=" << terminalType_
+            << " LANG=C.UTF-8 ESCDELAY=25 '" << SENESCHAL_BIN << "' --demo --quiet\n"
             << "echo SENESCHAL-EXIT=$?\n"
             << "stty -a\n"
             // A test that leaves a file "again" plays the same game once more.
@@ -137,6 +137,7 @@ class TerminalGame : public ::testing::Test {
         EXPECT_EQ(session_->show("#{cursor_x},#{cursor_y}"), cursor);
     }
 
+    std::string terminalType_ = "xterm-256color";  // the game's TERM
     std::string tmux_;
     TempDirectory dir_;
     std::unique_ptr<TmuxSession> session_;
@@ -227,6 +228,36 @@ TEST_F(TerminalGame, ScrollsAndAReportLeaveTheScreenAsAFreshDrawShowsIt) {
     session_->send("Escape");
     expectRestored(0);
 }
+
+// The game told it plays on a terminal of another kind (tmux understands
+// them all): 16 or 8 colours, no colour at all, or no insert and delete.
+class OtherTerminals : public TerminalGame, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        terminalType_ = GetParam();
+        TerminalGame::SetUp();
+    }
+};
+
+TEST_P(OtherTerminals, ScrollsLeaveTheScreenAsAFreshDrawShowsIt) {
+    reachGreeting();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    std::string keys;
+    for (const auto& [key, count] : {std::pair{"Down", 22}, std::pair{"Right", 42},
+                                     std::pair{"Home", 6}, std::pair{"PageDown", 4}}) {
+        for (int i = 0; i < count; ++i) keys.append(key).append(" ");
+    }
+    session_->send(keys);
+    expectAsDrawnAfresh();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=0")) << session_->capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherTerminals,
+                         ::testing::Values("xterm", "linux", "vt100", "screen"));
 
 TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders) {
     reachGreeting();
