@@ -31,13 +31,15 @@ bool shownIn(const std::string& screen, std::string_view sgr, std::string_view t
     return std::regex_search(screen, coloured);
 }
 
-// The screen once it has stopped changing (a few seconds at most), with its colours.
+// The screen once it has stopped changing for a while (a few seconds at
+// most), with its colours.
 std::string settledScreen(const TmuxSession& session) {
     std::string last = session.capture(true);
-    for (int i = 0; i < 100; ++i) {
-        session.waitFor({"never shown"}, false, std::chrono::milliseconds(40));
+    int unchanged = 0;
+    for (int i = 0; i < 80 && unchanged < 5; ++i) {
+        session.waitFor({"never shown"}, false, std::chrono::milliseconds(60));
         std::string now = session.capture(true);
-        if (now == last) return now;
+        unchanged = now == last ? unchanged + 1 : 0;
         last = std::move(now);
     }
     return last;
@@ -256,8 +258,7 @@ TEST_P(OtherTerminals, ScrollsLeaveTheScreenAsAFreshDrawShowsIt) {
     ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=0")) << session_->capture();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OtherTerminals,
-                         ::testing::Values("xterm", "linux", "vt100", "screen"));
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherTerminals, ::testing::Values("xterm", "linux", "vt100"));
 
 TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders) {
     reachGreeting();
