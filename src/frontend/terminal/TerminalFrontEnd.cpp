@@ -118,7 +118,8 @@ bool TerminalFrontEnd::start(std::string& error) {
     // Curses sends what it has to say on starting; from here on the screen
     // writes to the terminal itself and curses stays silent until the end.
     ::refresh();
-    if (setShape != nullptr) send(::tiparm(setShape, kBlinkingBlock));
+    if (setShape != nullptr) cursorShape_ = ::tiparm(setShape, kBlinkingBlock);
+    send(cursorShape_);
     decoder_ = KeyDecoder(utf8);
     escapeDelayMs_ = escapeDelayFrom(std::getenv("ESCDELAY"));
     screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr,
@@ -153,6 +154,7 @@ void TerminalFrontEnd::handleResize() {
     winsize size{};
     if (::ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
     ::resizeterm(size.ws_row, size.ws_col);
+    send(cursorShape_);  // a program run while the game was stopped may have changed it
     screen_->setSize(size.ws_row, size.ws_col);
 }
 

@@ -75,6 +75,7 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     std::string screenshotDirectory_;
     ::screen* curses_ = nullptr;
     std::unique_ptr<TerminalScreen> screen_;
+    std::string cursorShape_;  // what makes the cursor a blinking block
     std::string cursorReset_;  // what gives the terminal its own cursor shape back
     KeyDecoder decoder_;
     int escapeDelayMs_ = 50;

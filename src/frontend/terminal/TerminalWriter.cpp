@@ -57,6 +57,9 @@ void TerminalWriter::setSize(int rows, int cols) {
     have_.assign(static_cast<size_t>(rows_) * cols_, kUnknownCell);
     cleared_ = false;
     row_ = col_ = kUnknown;
+    // Others (curses, after a stop) may have changed the attributes and the cursor.
+    lookKnown_ = false;
+    cursorShown_ = kUnknown;
 }
 
 void TerminalWriter::update(std::span<const TerminalCell> want, CursorPlace cursor,

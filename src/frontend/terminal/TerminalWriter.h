@@ -50,7 +50,8 @@ class TerminalWriter {
     // '?'). brightCursor: a visible cursor is the very visible one (cvvis).
     TerminalWriter(TerminalCodes codes, const Looks& looks, bool utf8, bool brightCursor);
 
-    // The terminal's size; what it shows is not known, the next update clears it.
+    // The terminal's size; what it shows (attributes and cursor too) is not
+    // known, the next update clears it.
     void setSize(int rows, int cols);
     // Appends to out what brings the terminal to want (rows x cols cells, row by row).
     void update(std::span<const TerminalCell> want, CursorPlace cursor, std::string& out);

@@ -1,6 +1,7 @@
 // The game in a real terminal: the demo played under tmux, keys typed with
 // send-keys and the screen read back with its colours.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -295,6 +296,38 @@ TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders
     session_->send("Escape");
     EXPECT_TRUE(session_->waitFor("SENESCHAL-AGAIN=0")) << session_->capture();
     EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "removed at a clean end";
+}
+
+// Stopped with Ctrl-Z in a shell with job control and brought back with fg,
+// the game shows its screen whole again.
+TEST(TerminalGameStopped, ComesBackWithItsScreenWhole) {
+    const std::string tmux = findTmux();
+    if (tmux.empty()) GTEST_SKIP() << "tmux is not installed";
+    if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash for job control";
+    TempDirectory dir;
+    ASSERT_FALSE(dir.path().empty());
+    TmuxSession session(tmux, dir.path(),
+                        "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 HOME=" +
+                            dir.path() + " /bin/bash --norc --noprofile -i",
+                        kCols, kRows);
+    ASSERT_TRUE(session.started());
+    session.send("\"cd " + dir.path() + " && TMPDIR=" + dir.path() + " " + SENESCHAL_BIN +
+                 " --demo --quiet\" Enter");
+    ASSERT_TRUE(session.waitFor("runners bring messages")) << session.capture();
+    session.send("Space");
+    ASSERT_TRUE(session.waitFor("awaits orders")) << session.capture();
+    session.send("Right");
+    ASSERT_TRUE(session.waitFor("Ducats:")) << session.capture();
+    const std::string before = settledScreen(session);
+    session.send("C-z");
+    ASSERT_TRUE(session.waitFor("Stopped")) << session.capture();
+    session.send("fg Enter");
+    ASSERT_TRUE(session.waitFor("Ducats:")) << session.capture();
+    expectSameCells(before, settledScreen(session));
+    session.send("Escape");
+    ASSERT_TRUE(session.waitFor("Press <ESC> again to return to DOS")) << session.capture();
+    session.send("Escape");
+    EXPECT_TRUE(session.waitFor("The demo game is in")) << session.capture();
 }
 
 }  // namespace
