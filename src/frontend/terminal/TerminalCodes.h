@@ -1,7 +1,8 @@
 // The control strings of the terminal that the screen writer sends, as its
 // terminfo entry gives them (the terminfo name beside each); empty where the
-// terminal has none. Only the cursor address is needed; every other string
-// is an economy the writer does without when it is missing.
+// terminal has none. Only the cursor address is needed: without the motions,
+// scrolling, inserting, deleting and erasing the writer takes longer ways,
+// and without colours or attributes it draws without them.
 #pragma once
 
 #include <string>
