@@ -34,6 +34,8 @@ constexpr int kRows = 30;
 constexpr int kCols = 80;
 // Output that has paused this long is taken as the whole screen.
 constexpr int kQuietMs = 25;
+// ... and after many keys typed ahead, this long.
+constexpr int kSettledMs = 200;
 constexpr int kFirstByteMs = 1000;
 constexpr int kLimitMs = 5000;
 
@@ -101,8 +103,8 @@ class PtyGame {
 };
 
 // Reads from the games until each has written something (a second at most)
-// and then none has written for a while.
-void settle(std::initializer_list<PtyGame*> games) {
+// and then none has written for quietMs.
+void settle(std::initializer_list<PtyGame*> games, int quietMs = kQuietMs) {
     const auto start = Clock::now();
     for (;;) {
         std::array<pollfd, 2> fds{};
@@ -115,7 +117,7 @@ void settle(std::initializer_list<PtyGame*> games) {
         const auto elapsed = Clock::now() - start;
         if (elapsed > std::chrono::milliseconds(kLimitMs)) return;
         if (elapsed > std::chrono::milliseconds(kFirstByteMs)) waitingForFirst = false;
-        const int ready = ::poll(fds.data(), n, waitingForFirst ? kFirstByteMs : kQuietMs);
+        const int ready = ::poll(fds.data(), n, waitingForFirst ? kFirstByteMs : quietMs);
         if (ready < 0) return;
         if (ready == 0 && !waitingForFirst) return;
         size_t i = 0;
@@ -174,7 +176,7 @@ class Pair {
         if (k.empty()) return;
         keys_.type(k);
         repaints_.type(k);
-        settle({&keys_, &repaints_});
+        settle({&keys_, &repaints_}, kSettledMs);
         keys_.take();
         repaints_.take();
     }
@@ -206,7 +208,7 @@ class Pair {
             // The greeting's key counts as a command: 5 leaves the cursor where it is.
             if (!game.type(h == house ? "5" : "5Q")) return false;
         }
-        settle({&game});
+        settle({&game}, kSettledMs);
         game.take();
         return true;
     }

@@ -115,10 +115,15 @@ bool TerminalFrontEnd::start(std::string& error) {
         ::use_default_colors();  // outside the frame the terminal keeps its own colours
         tier = chooseColourTier(true, COLORS, COLOR_PAIRS);
     }
-    if (setShape != nullptr) ::putp(::tiparm(setShape, kBlinkingBlock));
+    // Curses sends what it has to say on starting; from here on the screen
+    // writes to the terminal itself and curses stays silent until the end.
+    ::refresh();
+    if (setShape != nullptr) cursorShape_ = ::tiparm(setShape, kBlinkingBlock);
+    send(cursorShape_);
     decoder_ = KeyDecoder(utf8);
     escapeDelayMs_ = escapeDelayFrom(std::getenv("ESCDELAY"));
-    screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr);
+    screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr,
+                                               terminalCodesFromTerminfo());
     screen_->setSize(LINES, COLS);
     return true;
 }
@@ -129,7 +134,8 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 
 void TerminalFrontEnd::close() {
     if (curses_ != nullptr) {
-        if (!cursorReset_.empty()) ::putp(cursorReset_.c_str());
+        if (screen_) send(screen_->restore());
+        send(cursorReset_);
         ::curs_set(1);
         ::endwin();
         ::delscreen(curses_);
@@ -148,6 +154,7 @@ void TerminalFrontEnd::handleResize() {
     winsize size{};
     if (::ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
     ::resizeterm(size.ws_row, size.ws_col);
+    send(cursorShape_);  // a program run while the game was stopped may have changed it
     screen_->setSize(size.ws_row, size.ws_col);
 }
 
@@ -155,7 +162,21 @@ void TerminalFrontEnd::present() {
     if (curses_ == nullptr) return;
     checkStop();
     handleResize();
-    screen_->draw(display_);
+    send(screen_->draw(display_));
+}
+
+void TerminalFrontEnd::send(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(kOutput, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd fd{kOutput, POLLOUT, 0};
+            ::poll(&fd, 1, 100);
+        } else if (n == 0 || errno != EINTR) {
+            return;  // the terminal has gone away: the next wait says so
+        }
+    }
 }
 
 uint8_t TerminalFrontEnd::readKey() {
@@ -239,7 +260,7 @@ void TerminalFrontEnd::takeScreenshot() {
     std::string error;
     const std::string name = saveScreenshot(display_, screenshotDirectory_, error);
     screen_->setNote(name.empty() ? "Screenshot not saved: " + error : "Screenshot saved: " + name);
-    screen_->draw(display_);
+    send(screen_->draw(display_));
 }
 
 }  // namespace seneschal

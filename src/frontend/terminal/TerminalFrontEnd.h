@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/terminal/KeyDecoder.h"
 #include "frontend/terminal/TerminalScreen.h"
@@ -65,6 +66,8 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     bool readAvailable();
     void deliver(const std::optional<DecodedKey>& decoded);
     void takeScreenshot();
+    // Writes all of bytes to the terminal.
+    void send(std::string_view bytes) const;
     // Milliseconds left of the ESC delay since the last byte.
     [[nodiscard]] int escapeTimeLeft() const;
 
@@ -72,6 +75,7 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     std::string screenshotDirectory_;
     ::screen* curses_ = nullptr;
     std::unique_ptr<TerminalScreen> screen_;
+    std::string cursorShape_;  // what makes the cursor a blinking block
     std::string cursorReset_;  // what gives the terminal its own cursor shape back
     KeyDecoder decoder_;
     int escapeDelayMs_ = 50;

@@ -1,9 +1,5 @@
 #include "frontend/terminal/TerminalScreen.h"
 
-// Functions, not macros: curses would otherwise take over names such as border().
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -27,8 +23,27 @@ uint8_t frameAttribute(int border) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(ColourTier tier, bool unicode, bool blockCursorShape)
-    : tier_(tier), visibleCursor_(blockCursorShape ? 1 : 2) {
+Looks looksFor(ColourTier tier) {
+    Looks looks{};
+    for (int a = 0; a < 256; ++a) {
+        const TerminalColours c = terminalColours(static_cast<uint8_t>(a), tier);
+        Look& look = looks[a];
+        // Without colours every cell keeps the terminal's own.
+        if (tier != ColourTier::none) {
+            look.foreground = c.foreground;
+            look.background = c.background;
+        }
+        look.bold = c.bold;
+        look.reverse = c.reverse;
+        look.dim = c.dim;
+    }
+    looks[kPlainStyle] = Look{};
+    return looks;
+}
+
+TerminalScreen::TerminalScreen(ColourTier tier, bool unicode, bool blockCursorShape,
+                               const TerminalCodes& codes)
+    : writer_(codes, looksFor(tier), unicode, !blockCursorShape) {
     for (int b = 0; b < 256; ++b) {
         char32_t glyph = glyphFor(static_cast<uint8_t>(b), unicode);
         // A character the terminal would draw two cells wide (or not at all)
@@ -37,45 +52,52 @@ TerminalScreen::TerminalScreen(ColourTier tier, bool unicode, bool blockCursorSh
             glyph = glyphFor(static_cast<uint8_t>(b), false);
         }
         glyphs_[b] = glyph;
+        blank_[b] = terminalColours(static_cast<uint8_t>(b), tier).blank;
     }
-    shown_.fill(kUnknown);
 }
 
 void TerminalScreen::setSize(int rows, int cols) {
-    rows_ = rows;
-    cols_ = cols;
-    layout_ = layoutFor(rows, cols);
-    shown_.fill(kUnknown);
-    shownBorder_ = -1;
-    noteChanged_ = true;
-    cleared_ = false;
-    shownCursor_ = -1;
+    rows_ = std::max(rows, 0);
+    cols_ = std::max(cols, 0);
+    layout_ = layoutFor(rows_, cols_);
+    picture_.assign(static_cast<size_t>(rows_) * cols_, TerminalCell{});
+    writer_.setSize(rows_, cols_);
 }
 
 void TerminalScreen::setNote(std::string_view note) {
-    if (note == note_) return;
     note_.assign(note);
-    noteChanged_ = true;
 }
 
-void TerminalScreen::draw(const TextDisplay& display) {
-    if (!cleared_) {
-        ::erase();
-        ::clearok(stdscr, TRUE);
-        cleared_ = true;
-    }
+std::string_view TerminalScreen::draw(const TextDisplay& display) {
+    out_.clear();
+    std::fill(picture_.begin(), picture_.end(), TerminalCell{});
+    CursorPlace cursor;
     if (!layout_.fits) {
-        drawTooSmall();
+        pictureTooSmall();
     } else {
-        if (display.border() != shownBorder_) drawFrame(display.border());
-        if (noteChanged_) drawNote(display.border());
-        drawPage(display);
-        placeCursor(display);
+        pictureFrame(display.border());
+        pictureNote(display.border());
+        picturePage(display);
+        cursor.shown = display.cursorShown();
+        cursor.row = layout_.rowOf(display.printRow());
+        cursor.col = layout_.colOf(display.printCol());
     }
-    ::refresh();
+    writer_.update(picture_, cursor, out_);
+    return out_;
 }
 
-void TerminalScreen::drawFrame(int border) {
+std::string_view TerminalScreen::restore() {
+    out_.clear();
+    writer_.restore(out_);
+    return out_;
+}
+
+void TerminalScreen::put(int y, int x, char32_t glyph, uint16_t style) {
+    if (y < 0 || y >= rows_ || x < 0 || x >= cols_) return;
+    picture_[static_cast<size_t>(y) * cols_ + x] = TerminalCell{glyph, style};
+}
+
+void TerminalScreen::pictureFrame(int border) {
     const uint8_t attr = frameAttribute(border);
     const int top = layout_.frameTop;
     const int left = layout_.frameLeft;
@@ -83,107 +105,52 @@ void TerminalScreen::drawFrame(int border) {
         const bool edgeRow = y < top + kFrameRows || y >= top + kNeededRows - kFrameRows;
         for (int x = left; x < left + kNeededCols; ++x) {
             const bool edgeCol = x < left + kFrameCols || x >= left + kNeededCols - kFrameCols;
-            if (edgeRow || edgeCol) putCell(y, x, U' ', attr);
+            if (edgeRow || edgeCol) put(y, x, U' ', attr);
         }
     }
-    shownBorder_ = border;
-    noteChanged_ = true;  // the note stands on the frame
 }
 
-void TerminalScreen::drawNote(int border) {
+void TerminalScreen::pictureNote(int border) {
+    if (note_.empty()) return;
     const int y = layout_.frameTop + kNeededRows - 1;
-    const int width = kNeededCols;
-    const std::string_view text = std::string_view(note_).substr(0, static_cast<size_t>(width));
-    const int start = (width - static_cast<int>(text.size())) / 2;
-    const uint8_t plain = frameAttribute(border);
+    const std::string_view text =
+        std::string_view(note_).substr(0, static_cast<size_t>(kNeededCols));
+    const int start = (kNeededCols - static_cast<int>(text.size())) / 2;
     const uint8_t marked = noteAttribute(border);
-    for (int i = 0; i < width; ++i) {
-        const int k = i - start;
-        const bool inText = k >= 0 && k < static_cast<int>(text.size());
-        const char32_t ch =
-            inText ? static_cast<unsigned char>(text[static_cast<size_t>(k)]) : U' ';
-        putCell(y, layout_.frameLeft + i, ch, inText ? marked : plain);
+    for (size_t k = 0; k < text.size(); ++k) {
+        put(y, layout_.frameLeft + start + static_cast<int>(k), static_cast<unsigned char>(text[k]),
+            marked);
     }
-    noteChanged_ = false;
 }
 
-void TerminalScreen::drawPage(const TextDisplay& display) {
+void TerminalScreen::picturePage(const TextDisplay& display) {
     const uint8_t* page = display.page(shownPageOf(display));
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int col = 1; col <= kScreenCols; ++col) {
             const int offset = cellOffset(row, col);
-            const uint32_t cell = static_cast<uint32_t>(page[offset]) << 8 | page[offset + 1];
-            uint32_t& shown = shown_[(row - 1) * kScreenCols + (col - 1)];
-            if (cell == shown) continue;
-            putCell(layout_.rowOf(row), layout_.colOf(col), glyphs_[page[offset]],
-                    page[offset + 1]);
-            shown = cell;
+            const uint8_t ch = page[offset];
+            const uint8_t attr = page[offset + 1];
+            put(layout_.rowOf(row), layout_.colOf(col), blank_[attr] ? U' ' : glyphs_[ch], attr);
         }
     }
 }
 
-void TerminalScreen::drawTooSmall() {
+void TerminalScreen::pictureTooSmall() {
     // Short lines, so that they can be read in a narrow terminal too.
     char need[40];
     std::snprintf(need, sizeof need, "of %d columns and %d rows;", kNeededCols, kNeededRows);
     char now[40];
     std::snprintf(now, sizeof now, "this one has %d and %d.", cols_, rows_);
     const char* lines[] = {"The game needs a terminal", need, now, "Please make it larger."};
-    ::erase();
     const int top = std::max(0, (rows_ - 4) / 2);
     for (int i = 0; i < 4 && top + i < rows_; ++i) {
         const int length = static_cast<int>(std::char_traits<char>::length(lines[i]));
-        const int shownLength = std::min(length, cols_);
-        ::mvaddnstr(top + i, std::max(0, (cols_ - shownLength) / 2), lines[i], shownLength);
-    }
-    // The page is drawn whole once the terminal is large enough again.
-    shown_.fill(kUnknown);
-    shownBorder_ = -1;
-    if (shownCursor_ != 0) ::curs_set(0);
-    shownCursor_ = 0;
-}
-
-void TerminalScreen::placeCursor(const TextDisplay& display) {
-    const int wanted = display.cursorShown() ? visibleCursor_ : 0;
-    if (wanted != 0) ::move(layout_.rowOf(display.printRow()), layout_.colOf(display.printCol()));
-    if (wanted != shownCursor_) ::curs_set(wanted);
-    shownCursor_ = wanted;
-}
-
-void TerminalScreen::putCell(int y, int x, char32_t glyph, uint8_t attr) {
-    const TerminalColours colours = terminalColours(attr, tier_);
-    attr_t attrs = A_NORMAL;
-    if (colours.bold) attrs |= A_BOLD;
-    if (colours.reverse) attrs |= A_REVERSE;
-    if (colours.dim) attrs |= A_DIM;
-    wchar_t text[2] = {colours.blank ? L' ' : static_cast<wchar_t>(glyph), L'\0'};
-    int pair = pairFor(attr, colours);
-    cchar_t cell;
-    ::setcchar(&cell, text, attrs, 0, &pair);
-    // The terminal's last cell cannot be written without scrolling; curses
-    // reports that as an error but draws the character all the same.
-    ::mvadd_wch(y, x, &cell);
-}
-
-int TerminalScreen::pairFor(uint8_t attr, const TerminalColours& colours) {
-    if (tier_ == ColourTier::none) return 0;
-    if (pairOfAttribute_[attr] != 0) return pairOfAttribute_[attr];
-    int pair = 0;
-    for (int i = 0; i < pairCount_; ++i) {
-        if (pairs_[i].foreground == colours.foreground &&
-            pairs_[i].background == colours.background) {
-            pair = i + 1;
-            break;
+        const int shown = std::min(length, cols_);
+        const int left = std::max(0, (cols_ - shown) / 2);
+        for (int k = 0; k < shown; ++k) {
+            put(top + i, left + k, static_cast<unsigned char>(lines[i][k]), kPlainStyle);
         }
     }
-    const int available = std::min(COLOR_PAIRS - 1, static_cast<int>(pairs_.size()));
-    if (pair == 0 && pairCount_ < available) {
-        pairs_[pairCount_] = {colours.foreground, colours.background};
-        pair = ++pairCount_;
-        ::init_extended_pair(pair, colours.foreground, colours.background);
-    }
-    pairOfAttribute_[attr] = pair;  // 0 when out of pairs: the terminal's own colours
-    return pair;
 }
 
 }  // namespace seneschal

@@ -30,6 +30,7 @@ struct Saved {
     struct sigaction previousStop[kStopSignals.size()]{};
     struct sigaction previousCrash[kCrashSignals.size()]{};
     struct sigaction previousResize {};
+    struct sigaction previousContinue {};
     std::terminate_handler previousTerminate = nullptr;
     bool installed = false;
 };
@@ -111,6 +112,9 @@ bool install(int tty, const termios& shellModes) {
         setHandler(kCrashSignals[i], onCrash, SA_RESETHAND, &saved.previousCrash[i]);
     }
     setHandler(SIGWINCH, onResize, SA_RESTART, &saved.previousResize);
+    // Back from a stop (Ctrl-Z): curses has put its own idea of the screen
+    // back, and the game draws its own afresh, as after a resize.
+    setHandler(SIGCONT, onResize, SA_RESTART, &saved.previousContinue);
     saved.previousTerminate = std::set_terminate(onTerminate);
     saved.installed = true;
     return true;
@@ -125,6 +129,7 @@ void uninstall() {
         ::sigaction(kCrashSignals[i], &saved.previousCrash[i], nullptr);
     }
     ::sigaction(SIGWINCH, &saved.previousResize, nullptr);
+    ::sigaction(SIGCONT, &saved.previousContinue, nullptr);
     std::set_terminate(saved.previousTerminate);
     ::close(saved.wake[0]);
     ::close(saved.wake[1]);

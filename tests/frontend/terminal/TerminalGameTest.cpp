@@ -1,6 +1,7 @@
 // The game in a real terminal: the demo played under tmux, keys typed with
 // send-keys and the screen read back with its colours.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <regex>
 #include <string>
 
+#include "MiniTerminal.h"
+#include "ScreenTestSupport.h"
 #include "TerminalSupport.h"
 
 namespace seneschal::test {
@@ -29,6 +32,42 @@ bool shownIn(const std::string& screen, std::string_view sgr, std::string_view t
     return std::regex_search(screen, coloured);
 }
 
+// The screen once it has stopped changing for a while (a few seconds at
+// most), with its colours.
+std::string settledScreen(const TmuxSession& session) {
+    std::string last = session.capture(true);
+    int unchanged = 0;
+    for (int i = 0; i < 80 && unchanged < 5; ++i) {
+        session.waitFor({"never shown"}, false, std::chrono::milliseconds(60));
+        std::string now = session.capture(true);
+        unchanged = now == last ? unchanged + 1 : 0;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// The same cells in two captures with colours, as the tests' own small
+// terminal reads them (tmux writes the same cells in more than one way).
+void expectSameCells(const std::string& played, const std::string& fresh) {
+    MiniTerminal a(kRows, kCols);
+    MiniTerminal b(kRows, kCols);
+    const auto feed = [](MiniTerminal& term, std::string_view capture) {
+        while (!capture.empty() && capture.back() == '\n') capture.remove_suffix(1);
+        for (const char c : capture)
+            term.feed(c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1));
+    };
+    feed(a, played);
+    feed(b, fresh);
+    ASSERT_TRUE(a.unknown().empty()) << a.unknown().front();
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kCols; ++x) {
+            ASSERT_EQ(seen(a.at(y, x)), seen(b.at(y, x))) << "row " << y << " column " << x << "\n"
+                                                          << a.text(y) << "\n"
+                                                          << b.text(y);
+        }
+    }
+}
+
 class TerminalGame : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -41,8 +80,8 @@ class TerminalGame : public ::testing::Test {
         std::ofstream(dir_.path() + "/play.sh")
             << "trap : INT\n"
             << "cd '" << dir_.path() << "'\n"
-            << "TMPDIR='" << dir_.path() << "' TERM=xterm-256color LANG=C.UTF-8 ESCDELAY=25 '"
-            << SENESCHAL_BIN << "' --demo --quiet\n"
+            << "TMPDIR='" << dir_.path() << "' TERM=" << terminalType_
+            << " LANG=C.UTF-8 ESCDELAY=25 '" << SENESCHAL_BIN << "' --demo --quiet\n"
             << "echo SENESCHAL-EXIT=$?\n"
             << "stty -a\n"
             // A test that leaves a file "again" plays the same game once more.
@@ -88,6 +127,20 @@ class TerminalGame : public ::testing::Test {
         EXPECT_EQ(session_->show("#{cursor_flag}"), "1") << "the cursor shown";
     }
 
+    // Once the screen has settled, it shows what it shows when a resize has
+    // drawn it afresh, and the cursor stands where it stood.
+    void expectAsDrawnAfresh() {
+        const std::string played = settledScreen(*session_);
+        const std::string cursor = session_->show("#{cursor_x},#{cursor_y}");
+        session_->resize(kCols - 1, kRows);
+        session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
+        session_->resize(kCols, kRows);
+        session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
+        expectSameCells(played, settledScreen(*session_));
+        EXPECT_EQ(session_->show("#{cursor_x},#{cursor_y}"), cursor);
+    }
+
+    std::string terminalType_ = "xterm-256color";  // the game's TERM
     std::string tmux_;
     TempDirectory dir_;
     std::unique_ptr<TmuxSession> session_;
@@ -153,6 +206,61 @@ TEST_F(TerminalGame, DemoGreetsMovesReportsAndLeaves) {
     EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "a clean end";
 }
 
+TEST_F(TerminalGame, ScrollsAndAReportLeaveTheScreenAsAFreshDrawShowsIt) {
+    reachGreeting();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    // Past the bottom and the right edge of the view, back past the top and
+    // the left one, and diagonals.
+    std::string keys;
+    for (const auto& [key, count] :
+         {std::pair{"Down", 25}, std::pair{"Right", 45}, std::pair{"Up", 45}, std::pair{"Left", 60},
+          std::pair{"Home", 8}, std::pair{"PageDown", 12}}) {
+        for (int i = 0; i < count; ++i) keys.append(key).append(" ");
+    }
+    session_->send(keys);
+    expectAsDrawnAfresh();
+    // The strength table and back.
+    session_->send("U");
+    ASSERT_TRUE(session_->waitFor(" House    duke     knights   archers")) << session_->capture();
+    session_->send("Space");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    expectAsDrawnAfresh();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    expectRestored(0);
+}
+
+// The game told it plays on a terminal of another kind (tmux understands
+// them all): 16 or 8 colours, no colour at all, or no insert and delete.
+class OtherTerminals : public TerminalGame, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        terminalType_ = GetParam();
+        TerminalGame::SetUp();
+    }
+};
+
+TEST_P(OtherTerminals, ScrollsLeaveTheScreenAsAFreshDrawShowsIt) {
+    reachGreeting();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    std::string keys;
+    for (const auto& [key, count] : {std::pair{"Down", 22}, std::pair{"Right", 42},
+                                     std::pair{"Home", 6}, std::pair{"PageDown", 4}}) {
+        for (int i = 0; i < count; ++i) keys.append(key).append(" ");
+    }
+    session_->send(keys);
+    expectAsDrawnAfresh();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=0")) << session_->capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherTerminals, ::testing::Values("xterm", "linux", "vt100"));
+
 TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders) {
     reachGreeting();
     session_->resize(40, 20);
@@ -188,6 +296,38 @@ TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders
     session_->send("Escape");
     EXPECT_TRUE(session_->waitFor("SENESCHAL-AGAIN=0")) << session_->capture();
     EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "removed at a clean end";
+}
+
+// Stopped with Ctrl-Z in a shell with job control and brought back with fg,
+// the game shows its screen whole again.
+TEST(TerminalGameStopped, ComesBackWithItsScreenWhole) {
+    const std::string tmux = findTmux();
+    if (tmux.empty()) GTEST_SKIP() << "tmux is not installed";
+    if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash for job control";
+    TempDirectory dir;
+    ASSERT_FALSE(dir.path().empty());
+    TmuxSession session(tmux, dir.path(),
+                        "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 HOME=" +
+                            dir.path() + " /bin/bash --norc --noprofile -i",
+                        kCols, kRows);
+    ASSERT_TRUE(session.started());
+    session.send("\"cd " + dir.path() + " && TMPDIR=" + dir.path() + " " + SENESCHAL_BIN +
+                 " --demo --quiet\" Enter");
+    ASSERT_TRUE(session.waitFor("runners bring messages")) << session.capture();
+    session.send("Space");
+    ASSERT_TRUE(session.waitFor("awaits orders")) << session.capture();
+    session.send("Right");
+    ASSERT_TRUE(session.waitFor("Ducats:")) << session.capture();
+    const std::string before = settledScreen(session);
+    session.send("C-z");
+    ASSERT_TRUE(session.waitFor("Stopped")) << session.capture();
+    session.send("fg Enter");
+    ASSERT_TRUE(session.waitFor("Ducats:")) << session.capture();
+    expectSameCells(before, settledScreen(session));
+    session.send("Escape");
+    ASSERT_TRUE(session.waitFor("Press <ESC> again to return to DOS")) << session.capture();
+    session.send("Escape");
+    EXPECT_TRUE(session.waitFor("The demo game is in")) << session.capture();
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "frontend/terminal/TerminalCodes.h"
+
+// Functions, not macros: curses would otherwise take over names such as border().
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+#include <cctype>
+#include <string_view>
+
+namespace seneschal {
+
+namespace {
+
+std::string stringCapability(const char* name) {
+    const char* value = ::tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+}
+
+bool flagCapability(const char* name) {
+    return ::tigetflag(name) > 0;
+}
+
+// The length of the padding "$<5>", "$<2.5*/>" at the start of text, or 0.
+size_t paddingAt(std::string_view text) {
+    if (text.size() < 3 || text[0] != '$' || text[1] != '<') return 0;
+    size_t i = 2;
+    bool digits = false;
+    while (i < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[i])) != 0 || text[i] == '.')) {
+        digits = digits || text[i] != '.';
+        ++i;
+    }
+    while (i < text.size() && (text[i] == '*' || text[i] == '/')) ++i;
+    return digits && i < text.size() && text[i] == '>' ? i + 1 : 0;
+}
+
+void appendUnpadded(std::string& out, const char* text) {
+    if (text == nullptr) return;
+    const std::string_view view(text);
+    for (size_t i = 0; i < view.size();) {
+        const size_t padding = paddingAt(view.substr(i));
+        if (padding > 0) {
+            i += padding;
+        } else {
+            out.push_back(view[i++]);
+        }
+    }
+}
+
+}  // namespace
+
+TerminalCodes terminalCodesFromTerminfo() {
+    TerminalCodes c;
+    c.moveTo = stringCapability("cup");
+    c.toColumn = stringCapability("hpa");
+    c.toRow = stringCapability("vpa");
+    c.right = stringCapability("cuf");
+    c.left = stringCapability("cub");
+    c.rightOne = stringCapability("cuf1");
+    c.leftOne = stringCapability("cub1");
+    c.plain = stringCapability("sgr0");
+    c.plainColours = stringCapability("op");
+    c.foreground = stringCapability("setaf");
+    c.background = stringCapability("setab");
+    c.bold = stringCapability("bold");
+    c.dim = stringCapability("dim");
+    c.reverse = stringCapability("rev");
+    c.hideCursor = stringCapability("civis");
+    c.showCursor = stringCapability("cnorm");
+    c.brightCursor = stringCapability("cvvis");
+    c.clear = stringCapability("clear");
+    c.scrollRegion = stringCapability("csr");
+    c.scrollForward = stringCapability("ind");
+    c.scrollReverse = stringCapability("ri");
+    c.insertChars = stringCapability("ich");
+    c.insertChar = stringCapability("ich1");
+    c.deleteChars = stringCapability("dch");
+    c.deleteChar = stringCapability("dch1");
+    c.eraseChars = stringCapability("ech");
+    c.autoMargins = flagCapability("am");
+    c.lateWrap = flagCapability("xenl");
+    c.colourErase = flagCapability("bce");
+    return c;
+}
+
+void appendCode(std::string& out, const std::string& code) {
+    if (!code.empty()) appendUnpadded(out, ::tiparm(code.c_str()));
+}
+
+void appendCode(std::string& out, const std::string& code, int p1) {
+    if (!code.empty()) appendUnpadded(out, ::tiparm(code.c_str(), p1));
+}
+
+void appendCode(std::string& out, const std::string& code, int p1, int p2) {
+    if (!code.empty()) appendUnpadded(out, ::tiparm(code.c_str(), p1, p2));
+}
+
+}  // namespace seneschal

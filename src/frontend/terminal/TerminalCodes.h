@@ -1,0 +1,57 @@
+// The control strings of the terminal that the screen writer sends, as its
+// terminfo entry gives them (the terminfo name beside each); empty where the
+// terminal has none. Only the cursor address is needed: without the motions,
+// scrolling, inserting, deleting and erasing the writer takes longer ways,
+// and without colours or attributes it draws without them.
+#pragma once
+
+#include <string>
+
+namespace seneschal {
+
+struct TerminalCodes {
+    // Cursor motion.
+    std::string moveTo;    // cup (row, column)
+    std::string toColumn;  // hpa
+    std::string toRow;     // vpa
+    std::string right;     // cuf (count)
+    std::string left;      // cub (count)
+    std::string rightOne;  // cuf1
+    std::string leftOne;   // cub1
+    // Attributes and colours.
+    std::string plain;         // sgr0: every attribute off
+    std::string plainColours;  // op: the terminal's own colours
+    std::string foreground;    // setaf
+    std::string background;    // setab
+    std::string bold;          // bold
+    std::string dim;           // dim
+    std::string reverse;       // rev
+    // The cursor's visibility.
+    std::string hideCursor;    // civis
+    std::string showCursor;    // cnorm
+    std::string brightCursor;  // cvvis
+    // Clearing, scrolling, inserting and deleting.
+    std::string clear;          // clear: the whole screen, cursor home
+    std::string scrollRegion;   // csr (top row, bottom row)
+    std::string scrollForward;  // ind: at the region's bottom, its lines move up
+    std::string scrollReverse;  // ri: at the region's top, its lines move down
+    std::string insertChars;    // ich (count)
+    std::string insertChar;     // ich1
+    std::string deleteChars;    // dch (count)
+    std::string deleteChar;     // dch1
+    std::string eraseChars;     // ech (count): blanks without moving the cursor
+    bool autoMargins = false;   // am: writing the last column wraps
+    bool lateWrap = false;      // xenl: ... only with the next character
+    bool colourErase = false;   // bce: erased cells take the background in force
+};
+
+// The codes of the terminal curses has set up (call after newterm).
+[[nodiscard]] TerminalCodes terminalCodesFromTerminfo();
+
+// Appends code with its parameters filled in and its padding left out
+// (padding matters to hardware terminals of long ago alone).
+void appendCode(std::string& out, const std::string& code);
+void appendCode(std::string& out, const std::string& code, int p1);
+void appendCode(std::string& out, const std::string& code, int p1, int p2);
+
+}  // namespace seneschal

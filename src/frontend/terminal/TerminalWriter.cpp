@@ -1,0 +1,404 @@
+#include "frontend/terminal/TerminalWriter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace seneschal {
+
+namespace {
+
+constexpr int kUnknown = -2;  // a position, colour or state the writer does not know
+// A cell of which nothing is known: it matches no wanted cell.
+constexpr TerminalCell kUnknownCell{0xFFFFFFFF, kPlainStyle};
+constexpr TerminalCell kBlankCell{U' ', kPlainStyle};
+
+// A scroll costs about as much as writing two rows; erasing pays from about
+// eight blanks.
+constexpr int kMinScrollGain = 2;
+constexpr int kMinErase = 8;
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | ((c >> 18) & 0x07)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+bool hasAttributes(const Look& look) {
+    return look.bold || look.reverse || look.dim;
+}
+
+}  // namespace
+
+TerminalWriter::TerminalWriter(TerminalCodes codes, const Looks& looks, bool utf8,
+                               bool brightCursor)
+    : codes_(std::move(codes)),
+      looks_(looks),
+      utf8_(utf8),
+      brightCursor_(brightCursor && !codes_.brightCursor.empty()),
+      row_(kUnknown),
+      col_(kUnknown),
+      cursorShown_(kUnknown) {}
+
+void TerminalWriter::setSize(int rows, int cols) {
+    rows_ = std::max(rows, 0);
+    cols_ = std::max(cols, 0);
+    have_.assign(static_cast<size_t>(rows_) * cols_, kUnknownCell);
+    cleared_ = false;
+    row_ = col_ = kUnknown;
+    // Others (curses, after a stop) may have changed the attributes and the cursor.
+    lookKnown_ = false;
+    cursorShown_ = kUnknown;
+}
+
+void TerminalWriter::update(std::span<const TerminalCell> want, CursorPlace cursor,
+                            std::string& out) {
+    if (want.size() != have_.size()) return;
+    if (!cleared_) clearScreen(out);
+    scrollMovedLines(want, out);
+    for (int y = 0; y < rows_; ++y) updateRow(want, y, out);
+    placeCursor(cursor, out);
+}
+
+void TerminalWriter::restore(std::string& out) {
+    appendCode(out, codes_.plain);
+    appendCode(out, codes_.plainColours);
+    lookKnown_ = false;
+    if (cursorShown_ != 1 || brightCursor_) appendCode(out, codes_.showCursor);
+    cursorShown_ = kUnknown;
+    if (rows_ > 0) appendCode(out, codes_.moveTo, rows_ - 1, 0);
+    std::fill(have_.begin(), have_.end(), kUnknownCell);
+    cleared_ = false;
+    row_ = col_ = kUnknown;
+}
+
+void TerminalWriter::clearScreen(std::string& out) {
+    cleared_ = true;
+    if (codes_.clear.empty()) return;  // every cell is unknown and gets written
+    // The cleared cells take the background in force on some terminals.
+    setLook(kPlainStyle, out);
+    appendCode(out, codes_.clear);
+    std::fill(have_.begin(), have_.end(), kBlankCell);
+    row_ = col_ = 0;
+}
+
+bool TerminalWriter::rowShows(std::span<const TerminalCell> want, int wantRow, int shownRow) const {
+    const auto w = want.begin() + static_cast<std::ptrdiff_t>(wantRow) * cols_;
+    const auto h = have_.begin() + static_cast<std::ptrdiff_t>(shownRow) * cols_;
+    return std::equal(w, w + cols_, h);
+}
+
+// The longest run of wanted rows that the terminal shows one row further down
+// (they moved up) or up; scrolled into place when that spares enough rows.
+void TerminalWriter::scrollMovedLines(std::span<const TerminalCell> want, std::string& out) {
+    if (codes_.scrollRegion.empty()) return;
+    struct Run {
+        int first = 0;
+        int last = -1;
+        int gain = 0;  // rows that differ now and would match
+        int shift = 0;
+    };
+    Run best;
+    for (const int shift : {1, -1}) {
+        if ((shift == 1 ? codes_.scrollForward : codes_.scrollReverse).empty()) continue;
+        Run run;
+        bool inRun = false;
+        for (int y = 0; y < rows_; ++y) {
+            const int from = y + shift;
+            if (from < 0 || from >= rows_ || !rowShows(want, y, from)) {
+                inRun = false;
+                continue;
+            }
+            if (!inRun) run = Run{y, y, 0, shift};
+            inRun = true;
+            run.last = y;
+            if (!rowShows(want, y, y)) ++run.gain;
+            if (run.gain > best.gain) best = run;
+        }
+    }
+    if (best.gain < kMinScrollGain) return;
+
+    // The region: the moved rows and the row they leave for new content.
+    const int top = best.shift == 1 ? best.first : best.first - 1;
+    const int bottom = best.shift == 1 ? best.last + 1 : best.last;
+    setLook(kPlainStyle, out);  // the row scrolled in takes the background in force
+    appendCode(out, codes_.scrollRegion, top, bottom);
+    // Setting the region leaves the cursor anywhere: an absolute move.
+    appendCode(out, codes_.moveTo, best.shift == 1 ? bottom : top, 0);
+    appendCode(out, best.shift == 1 ? codes_.scrollForward : codes_.scrollReverse);
+    appendCode(out, codes_.scrollRegion, 0, rows_ - 1);
+    row_ = col_ = kUnknown;
+
+    const auto rowAt = [this](int y) {
+        return have_.begin() + static_cast<std::ptrdiff_t>(y) * cols_;
+    };
+    if (best.shift == 1) {
+        std::copy(rowAt(top + 1), rowAt(bottom + 1), rowAt(top));
+        std::fill(rowAt(bottom), rowAt(bottom + 1), kBlankCell);
+    } else {
+        std::copy_backward(rowAt(top), rowAt(bottom), rowAt(bottom + 1));
+        std::fill(rowAt(top), rowAt(top + 1), kBlankCell);
+    }
+}
+
+// A row whose changed stretch moved a column left (or right) as a whole: one
+// character deleted at one end and one inserted at the other put the stretch
+// in place and leave the rest of the row, frame and margins, where it was.
+TerminalWriter::Shift TerminalWriter::shiftFor(std::span<const TerminalCell> row, int y) {
+    if (codes_.insertChars.empty() || (codes_.deleteChar.empty() && codes_.deleteChars.empty()))
+        return {};
+    const TerminalCell* h = shownRow(y);
+    int first = 0;
+    while (first < cols_ && row[first] == h[first]) ++first;
+    if (first == cols_) return {};
+    int last = cols_ - 1;
+    while (row[last] == h[last]) --last;
+    if (last - first < 2) return {};
+    int inPlace = 0;
+    int movedLeft = 1;  // the cell that comes in at the end is new
+    int movedRight = 1;
+    for (int x = first; x <= last; ++x) {
+        inPlace += row[x] != h[x] ? 1 : 0;
+        if (x < last) movedLeft += row[x] != h[x + 1] ? 1 : 0;
+        if (x > first) movedRight += row[x] != h[x - 1] ? 1 : 0;
+    }
+    if (std::min(movedLeft, movedRight) >= inPlace) return {};
+    return movedLeft <= movedRight ? Shift{first, last} : Shift{last, first};
+}
+
+// The cells of row y written as they are, or shifted first when that comes
+// out shorter: both are tried.
+void TerminalWriter::updateRow(std::span<const TerminalCell> want, int y, std::string& out) {
+    const std::span<const TerminalCell> row = want.subspan(static_cast<size_t>(y) * cols_, cols_);
+    const Shift shift = shiftFor(row, y);
+    if (shift.deleteAt < 0) {
+        writeChangedCells(row, y, out);
+        return;
+    }
+    const Trial before = remember();
+    savedRow_.assign(shownRow(y), shownRow(y) + cols_);
+    shifted_.clear();
+    deleteCharAt(y, shift.deleteAt, shifted_);
+    insertCharAt(y, shift.insertAt, shifted_);
+    writeChangedCells(row, y, shifted_);
+    const Trial afterShift = remember();
+    afterShiftRow_.assign(shownRow(y), shownRow(y) + cols_);
+    recall(before, savedRow_, y);
+    plain_.clear();
+    writeChangedCells(row, y, plain_);
+    if (shifted_.size() < plain_.size()) {
+        recall(afterShift, afterShiftRow_, y);
+        out += shifted_;
+    } else {
+        out += plain_;
+    }
+}
+
+TerminalWriter::Trial TerminalWriter::remember() const {
+    return Trial{row_, col_, look_, lookKnown_};
+}
+
+void TerminalWriter::recall(const Trial& trial, const std::vector<TerminalCell>& cells, int y) {
+    std::copy(cells.begin(), cells.end(), shownRow(y));
+    row_ = trial.row;
+    col_ = trial.col;
+    look_ = trial.look;
+    lookKnown_ = trial.lookKnown;
+}
+
+void TerminalWriter::deleteCharAt(int y, int x, std::string& out) {
+    moveTo(y, x, out);
+    if (!codes_.deleteChar.empty()) {
+        appendCode(out, codes_.deleteChar);
+    } else {
+        appendCode(out, codes_.deleteChars, 1);
+    }
+    TerminalCell* h = shownRow(y);
+    std::copy(h + x + 1, h + cols_, h + x);
+    h[cols_ - 1] = kUnknownCell;  // a blank in the background in force
+}
+
+void TerminalWriter::insertCharAt(int y, int x, std::string& out) {
+    moveTo(y, x, out);
+    appendCode(out, codes_.insertChars, 1);
+    TerminalCell* h = shownRow(y);
+    std::copy_backward(h + x, h + cols_ - 1, h + cols_);
+    h[x] = kUnknownCell;
+}
+
+void TerminalWriter::writeChangedCells(std::span<const TerminalCell> w, int y, std::string& out) {
+    TerminalCell* h = shownRow(y);
+    // Writing the last cell of a terminal that wraps at once would scroll it.
+    const bool cornerScrolls = codes_.autoMargins && !codes_.lateWrap && y == rows_ - 1;
+    for (int x = 0; x < cols_;) {
+        if (w[x] == h[x] || (cornerScrolls && x == cols_ - 1)) {
+            ++x;
+            continue;
+        }
+        if (const int erased = eraseBlanks(w, y, x, out); erased > 0) {
+            x += erased;
+            continue;
+        }
+        reach(w, y, x, out);
+        put(w[x], y, x, out);
+        ++x;
+    }
+}
+
+// Blanks from x erased in one go, where the terminal can; how many.
+int TerminalWriter::eraseBlanks(std::span<const TerminalCell> row, int y, int x, std::string& out) {
+    if (codes_.eraseChars.empty() || row[x].glyph != U' ') return 0;
+    const Look& look = looks_[row[x].style];
+    // Erased cells carry no attributes, and a colour only where the terminal keeps it.
+    if (hasAttributes(look) || (!codes_.colourErase && look.background >= 0)) return 0;
+    const TerminalCell* h = shownRow(y);
+    int count = 0;
+    for (int n = 0; x + n < cols_ && row[x + n] == row[x]; ++n) {
+        if (h[x + n] != row[x]) count = n + 1;
+    }
+    if (count < kMinErase) return 0;
+    moveTo(y, x, out);
+    setLook(row[x].style, out);
+    appendCode(out, codes_.eraseChars, count);
+    std::fill(shownRow(y) + x, shownRow(y) + x + count, row[x]);
+    return count;
+}
+
+// Puts the cursor on (y, x): by a motion, or by writing again the few cells
+// before it when that is shorter and needs no change of colours.
+void TerminalWriter::reach(std::span<const TerminalCell> row, int y, int x, std::string& out) {
+    if (row_ == y && col_ == x) return;
+    chooseMotion(y, x);
+    if (row_ == y && col_ >= 0 && col_ < x && lookKnown_) {
+        int bytes = 0;
+        bool sameLook = true;
+        for (int i = col_; i < x && sameLook; ++i) {
+            sameLook = looks_[row[i].style] == look_ && row[i] == shownRow(y)[i];
+            bytes += glyphBytes(row[i].glyph);
+        }
+        if (sameLook && bytes < static_cast<int>(best_.size())) {
+            for (int i = col_; i < x; ++i) put(row[i], y, i, out);
+            return;
+        }
+    }
+    out += best_;
+    row_ = y;
+    col_ = x;
+}
+
+void TerminalWriter::moveTo(int y, int x, std::string& out) {
+    if (row_ == y && col_ == x) return;
+    chooseMotion(y, x);
+    out += best_;
+    row_ = y;
+    col_ = x;
+}
+
+// The shortest motion from where the cursor is to (y, x), into best_.
+void TerminalWriter::chooseMotion(int y, int x) {
+    best_.clear();
+    appendCode(best_, codes_.moveTo, y, x);
+    const auto consider = [this](const std::string& code, int p) {
+        if (code.empty()) return;
+        candidate_.clear();
+        if (p < 0) {
+            appendCode(candidate_, code);
+        } else {
+            appendCode(candidate_, code, p);
+        }
+        // A line feed may come out as a new line too: never a motion of ours.
+        if (!candidate_.empty() && candidate_.size() < best_.size() &&
+            candidate_.find_first_of("\r\n") == std::string::npos) {
+            best_.swap(candidate_);
+        }
+    };
+    if (row_ == y && col_ >= 0) {
+        consider(codes_.toColumn, x);
+        if (x > col_) {
+            consider(codes_.right, x - col_);
+            if (x == col_ + 1) consider(codes_.rightOne, -1);
+        } else {
+            consider(codes_.left, col_ - x);
+            if (x == col_ - 1) consider(codes_.leftOne, -1);
+        }
+    } else if (col_ == x && row_ >= 0) {
+        consider(codes_.toRow, y);
+    }
+}
+
+void TerminalWriter::setLook(uint16_t style, std::string& out) {
+    const Look& want = looks_[style];
+    if (lookKnown_ && look_ == want) return;
+    // Attributes go off all together, and the colours may go with them.
+    if (!lookKnown_ || (look_.bold && !want.bold) || (look_.reverse && !want.reverse) ||
+        (look_.dim && !want.dim)) {
+        appendCode(out, codes_.plain);
+        look_ = Look{kUnknown, kUnknown};
+        // Without colours the terminal's own colours never change.
+        if (codes_.foreground.empty()) look_.foreground = look_.background = -1;
+        lookKnown_ = true;
+    }
+    if ((want.foreground < 0 && look_.foreground != want.foreground) ||
+        (want.background < 0 && look_.background != want.background)) {
+        if (!codes_.plainColours.empty()) {
+            appendCode(out, codes_.plainColours);
+        } else {
+            appendCode(out, codes_.plain);
+            look_.bold = look_.reverse = look_.dim = false;
+        }
+        look_.foreground = look_.background = -1;
+    }
+    if (want.bold && !look_.bold) appendCode(out, codes_.bold);
+    if (want.reverse && !look_.reverse) appendCode(out, codes_.reverse);
+    if (want.dim && !look_.dim) appendCode(out, codes_.dim);
+    if (want.foreground >= 0 && want.foreground != look_.foreground)
+        appendCode(out, codes_.foreground, want.foreground);
+    if (want.background >= 0 && want.background != look_.background)
+        appendCode(out, codes_.background, want.background);
+    look_ = want;
+}
+
+void TerminalWriter::put(const TerminalCell& cell, int y, int x, std::string& out) {
+    setLook(cell.style, out);
+    if (utf8_) {
+        appendUtf8(out, cell.glyph);
+    } else {
+        out.push_back(cell.glyph < 0x80 ? static_cast<char>(cell.glyph) : '?');
+    }
+    shownRow(y)[x] = cell;
+    col_ = x + 1;
+    // In the last column the cursor waits to wrap, or has wrapped already.
+    if (col_ >= cols_) row_ = col_ = kUnknown;
+}
+
+void TerminalWriter::placeCursor(CursorPlace cursor, std::string& out) {
+    const int shown = cursor.shown && rows_ > 0 && cols_ > 0 ? 1 : 0;
+    if (shown != 0) {
+        moveTo(std::clamp(cursor.row, 0, rows_ - 1), std::clamp(cursor.col, 0, cols_ - 1), out);
+    }
+    if (shown == cursorShown_) return;
+    if (shown != 0) {
+        appendCode(out, brightCursor_ ? codes_.brightCursor : codes_.showCursor);
+    } else {
+        appendCode(out, codes_.hideCursor);
+    }
+    cursorShown_ = shown;
+}
+
+int TerminalWriter::glyphBytes(char32_t glyph) const {
+    if (!utf8_ || glyph < 0x80) return 1;
+    return glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
+}
+
+}  // namespace seneschal
