@@ -29,7 +29,6 @@ public:
     // read. longer is set when the file holds more than size bytes.
     long readHelpFile(uint8_t* buffer, long size, bool& longer);
 
-    [[nodiscard]] const char* directory() const { return directory_.data(); }
 
 private:
     bool pathOf(const char* name, std::array<char, 4096>& out) const;

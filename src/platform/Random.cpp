@@ -8,7 +8,6 @@ constexpr uint64_t kIncrement = 1442695040888963407ULL;
 }  // namespace
 
 void Random::seed(uint32_t seed) {
-    seed_ = seed;
     state_ = 0;
     (void)next32();
     state_ += seed;

@@ -9,14 +9,12 @@ namespace seneschal {
 class Random {
 public:
     void seed(uint32_t seed);
-    [[nodiscard]] uint32_t seedValue() const { return seed_; }
     // A uniform float in [0, 1) made from 24 random bits.
     [[nodiscard]] float draw();
     [[nodiscard]] uint32_t next32();
 
 private:
     uint64_t state_ = 0;
-    uint32_t seed_ = 0;
 };
 
 }  // namespace seneschal
