@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "reports/ReportPage.h"
 #include "reports/RowTemplate.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
@@ -107,21 +108,14 @@ void writeAlliances(Phase& phase) {
 }  // namespace
 
 void showNoblesTable(Phase& phase) {
-    TextDisplay& display = phase.io.display;
-    const bool cursorWasShown = display.cursorShown();
-    display.setActivePage(kTablePage);
-    display.setShownPage(kTablePage);
-    display.showCursor(false);
+    ReportPage page(phase, kTablePage);
     setColours(phase, kBlack, kLightGrey);
     clearScreen(phase);
     writeHeadings(phase);
     writeHouseRows(phase);
     writeLegend(phase);
     if (phase.game.difficulty >= 3) writeAlliances(phase);
-    phase.turn.key = phase.io.keyboard.readKey();
-    display.setActivePage(0);
-    display.setShownPage(0);
-    display.showCursor(cursorWasShown);
+    page.waitAndReturn();
 }
 
 }  // namespace seneschal

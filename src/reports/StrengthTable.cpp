@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "reports/ReportPage.h"
 #include "reports/RowTemplate.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
@@ -52,12 +53,8 @@ void writeHeading(Phase& phase, int row, std::string_view text) {
 }  // namespace
 
 void showHouseStrength(Phase& phase) {
-    TextDisplay& display = phase.io.display;
     const GameState& game = phase.game;
-    const bool cursorWasShown = display.cursorShown();
-    display.setActivePage(kTablePage);
-    display.setShownPage(kTablePage);
-    display.showCursor(false);
+    ReportPage page(phase, kTablePage);
     setColours(phase, kBlack, kLightGrey);
     clearScreen(phase);
     setColours(phase, kBrightWhite, kBlack);
@@ -78,10 +75,7 @@ void showHouseStrength(Phase& phase) {
         }
     }
 
-    phase.turn.key = phase.io.keyboard.readKey();
-    display.setActivePage(0);
-    display.setShownPage(0);
-    display.showCursor(cursorWasShown);
+    page.waitAndReturn();
 }
 
 }  // namespace seneschal

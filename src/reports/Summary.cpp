@@ -6,6 +6,7 @@
 #include "reports/RowTemplate.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
+#include "reports/ReportPage.h"
 
 namespace seneschal {
 
@@ -62,10 +63,8 @@ void drawSummary(Phase& phase) {
 }  // namespace
 
 void showSummaryOrHelp(Phase& phase) {
-    TextDisplay& display = phase.io.display;
-    const bool cursorWasShown = display.cursorShown();
-    display.setActivePage(kHelpPage);
-    display.setShownPage(kHelpPage);
+    // The text cursor stays as it is until it waits on row 24 below.
+    ReportPage page(phase, kHelpPage, phase.io.display.cursorShown());
     // The page fills with the colours in force: the house's colour in the command loop.
     clearScreen(phase);
     locate(phase, 2, 1);
@@ -77,11 +76,8 @@ void showSummaryOrHelp(Phase& phase) {
         loadHelpImage(phase);
     }
     locate(phase, 24, 1);
-    display.showCursor(true);
-    phase.turn.key = phase.io.keyboard.readKey();
-    display.setActivePage(0);
-    display.setShownPage(0);
-    display.showCursor(cursorWasShown);
+    phase.io.display.showCursor(true);
+    page.waitAndReturn();
 }
 
 }  // namespace seneschal
