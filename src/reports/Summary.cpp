@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "reports/HelpImage.h"
+#include "reports/ReportPage.h"
 #include "reports/RowTemplate.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
-#include "reports/ReportPage.h"
 
 namespace seneschal {
 
