@@ -30,6 +30,12 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static bool yes(size_t, const void*) { return true; }
+    // A run cut off after one key, as a crash leaves it.
+    void leaveJournal(uint8_t seed, uint8_t key) {
+        Journal first;
+        ASSERT_TRUE(startJournal(first, state_, seed, yes, nullptr).ok);
+        first.append(key);
+    }
     static bool no(size_t, const void*) { return false; }
 
     fs::path dir_;
@@ -53,11 +59,7 @@ TEST_F(JournalTest, KeysAreAppendedAndACleanEndRemovesTheJournal) {
 }
 
 TEST_F(JournalTest, AMatchingJournalIsResumedWithItsSeedAndGoesOn) {
-    {
-        Journal first;
-        ASSERT_TRUE(startJournal(first, state_, 42, yes, nullptr).ok);
-        first.append('N');
-    }
+    leaveJournal(42, 'N');
     Journal second;
     const JournalStart start = startJournal(second, state_, 3, yes, nullptr);
     ASSERT_TRUE(start.ok);
@@ -70,11 +72,7 @@ TEST_F(JournalTest, AMatchingJournalIsResumedWithItsSeedAndGoesOn) {
 }
 
 TEST_F(JournalTest, DecliningKeepsTheOldJournalAside) {
-    {
-        Journal first;
-        ASSERT_TRUE(startJournal(first, state_, 42, yes, nullptr).ok);
-        first.append('N');
-    }
+    leaveJournal(42, 'N');
     Journal second;
     const JournalStart start = startJournal(second, state_, 5, no, nullptr);
     ASSERT_TRUE(start.ok);

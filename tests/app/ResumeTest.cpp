@@ -47,6 +47,14 @@ protected:
                       .status,
                   0);
     }
+    // A journalled run whose keys run out after five, like a dropped connection.
+    void cutOffAfterFiveKeys(const std::string& state) {
+        writeText(dir_.file("first"), kKeys.substr(0, 5));
+        EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
+                                          dir_.file("first"), state})
+                      .status,
+                  4);
+    }
     TempDir dir_;
 };
 
@@ -83,11 +91,7 @@ INSTANTIATE_TEST_SUITE_P(KilledOrHungUp, ResumeTest, ::testing::Values(SIGKILL, 
 
 TEST_F(ResumeTest, DecliningStartsAfreshAndKeepsTheOldJournal) {
     const std::string state = dir_.file("game.state");
-    writeText(dir_.file("first"), kKeys.substr(0, 5));
-    EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
-                                      dir_.file("first"), "--out", dir_.file("o"), state})
-                  .status,
-              4);  // the keys ran out, like a dropped connection
+    cutOffAfterFiveKeys(state);
     const ProgramRun fresh =
         runProgram(kSeneschal, {"--headless", "--journal", "--fresh", "--seed", "13", "--keys",
                                 dir_.file("keys"), "--out", dir_.file("fresh.state"), state});
@@ -99,11 +103,7 @@ TEST_F(ResumeTest, DecliningStartsAfreshAndKeepsTheOldJournal) {
 
 TEST_F(ResumeTest, AJournalOfAnotherStateIsNeverReplayed) {
     const std::string state = dir_.file("game.state");
-    writeText(dir_.file("first"), kKeys.substr(0, 5));
-    EXPECT_EQ(runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
-                                      dir_.file("first"), state})
-                  .status,
-              4);
+    cutOffAfterFiveKeys(state);
     // The state changes under the journal: another phase ran meanwhile.
     ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "6", "--houses", "2", "-o", state}).status, 0);
     const ProgramRun run =
