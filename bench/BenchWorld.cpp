@@ -5,26 +5,12 @@
 
 namespace seneschal::bench {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 GameState crowdedWorld() {
-    GameState g;
-    g.mapRows = 40;
-    g.mapCols = 60;
-    g.houseCount = 6;
-    g.difficulty = 4;
-    g.nextUnusedSlot = 7;
-    const char* names[] = {"", "Anjou", "Blois", "Champagne", "Dreux", "Evreux", "Foix"};
-    g.recruitCost = kUsualRecruitCost;
-    for (int h = 1; h <= 6; ++h) {
-        g.houseName[h].assign(names[h]);
-        g.houseControl[h] = 1;
-        g.standing[h] = static_cast<int16_t>(h);
-        g.ducats[h] = 5000;
-        g.vassals.house[h] = static_cast<int16_t>(h);
-    }
+    static constexpr std::string_view names[] = {"Anjou", "Blois",  "Champagne",
+                                                 "Dreux", "Evreux", "Foix"};
+    GameState g = emptyWorld(40, 60, names, 5000, 4);
     for (int c = 0; c < 60; ++c) {
         for (int r = 0; r < 40; ++r) {
             g.terrainAt(r, c) = static_cast<int16_t>((r * 7 + c * 3) % 5 == 0 ? kForest : kClear);

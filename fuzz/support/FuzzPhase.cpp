@@ -1,11 +1,11 @@
 #include "support/FuzzPhase.h"
 
-#include "state/NewWorld.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "state/NewWorld.h"
 
 namespace seneschal::fuzz {
 
@@ -32,21 +32,8 @@ void writeGameFile(const char* name, std::span<const uint8_t> bytes) {
 }
 
 GameState smallGame() {
-    GameState g;
-    g.mapRows = 10;
-    g.mapCols = 12;
-    g.houseCount = 2;
-    g.difficulty = 4;
-    g.nextUnusedSlot = 3;
-    g.recruitCost = kUsualRecruitCost;
-    const char* names[] = {"", "Anjou", "Blois"};
-    for (int h = 1; h <= 2; ++h) {
-        g.houseName[h].assign(names[h]);
-        g.houseControl[h] = 1;
-        g.standing[h] = static_cast<int16_t>(h);
-        g.ducats[h] = 1000;
-        g.vassals.house[h] = static_cast<int16_t>(h);
-    }
+    static constexpr std::string_view names[] = {"Anjou", "Blois"};
+    GameState g = emptyWorld(10, 12, names, 1000, 4);
     for (int h = 1; h <= 2; ++h) (void)placeVassal(g, h, 3, 2 * h, 3 * h);
     return g;
 }

@@ -275,6 +275,30 @@ void linkListsInPositionOrder(GameState& g) {
     }
 }
 
+GameState emptyWorld(int rows, int cols, std::span<const std::string_view> names, int ducats,
+                     int difficulty) {
+    GameState g;
+    g.mapRows = static_cast<int16_t>(rows);
+    g.mapCols = static_cast<int16_t>(cols);
+    g.difficulty = static_cast<int16_t>(difficulty);
+    g.recruitCost = kUsualRecruitCost;
+    g.freeSlotsLength = kUsualFreeSlotsLength;
+    g.vassals.orderRow.fill(-1);
+    g.vassals.orderCol.fill(-1);
+    int h = 0;
+    for (const std::string_view name : names.first(std::min<size_t>(names.size(), kMaxHouses))) {
+        ++h;
+        g.houseName[h].assign(name);
+        g.houseControl[h] = 1;
+        g.standing[h] = static_cast<int16_t>(h);
+        g.ducats[h] = static_cast<int16_t>(ducats);
+        g.vassals.house[h] = static_cast<int16_t>(h);
+    }
+    g.houseCount = static_cast<int16_t>(h);
+    g.nextUnusedSlot = static_cast<int16_t>(h + 1);
+    return g;
+}
+
 int placeVassal(GameState& g, int house, int kind, int row, int col) {
     const int s = g.nextUnusedSlot;
     if (s <= g.houseCount || s >= kRecords) return 0;

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "state/GameState.h"
 
@@ -34,6 +36,13 @@ bool validNewWorldOptions(const NewWorldOptions& options, std::string& error);
 // Links every house's vassals (the records in use above the head records)
 // into its list in position order: ascending rows, and columns within a row.
 void linkListsInPositionOrder(GameState& game);
+
+// An empty world for a game put together by hand: rows x cols of clear
+// nobody's land, one house for each name (house 1 first), each playing with
+// its number as its standing and the given treasury, the usual prices, no
+// vassal and no order.
+GameState emptyWorld(int rows, int cols, std::span<const std::string_view> names, int ducats,
+                     int difficulty);
 
 // Places a new vassal of house on (row, col) as the other phases do: the next
 // never-used record, the cell's occupant code (the cell becomes the house's

@@ -88,20 +88,10 @@ class CountingKeyboard final : public Keyboard {
 
 // Two houses with nobles, soldiers and a wizard on land to build on.
 GameState busyWorld() {
-    GameState g;
-    g.mapRows = 40;
-    g.mapCols = 60;
-    g.houseCount = 2;
-    g.difficulty = 4;
-    g.nextUnusedSlot = 3;
-    g.recruitCost = kUsualRecruitCost;
+    static constexpr std::string_view names[] = {"Anjou", "Blois"};
+    GameState g = emptyWorld(40, 60, names, 30000, 4);
     for (int h = 1; h <= 2; ++h) {
-        g.houseName[h].assign(h == 1 ? "Anjou" : "Blois");
-        g.houseControl[h] = 1;
-        g.standing[h] = static_cast<int16_t>(h);
-        g.ducats[h] = 30000;
         g.houseStrength[h] = 1000;
-        g.vassals.house[h] = static_cast<int16_t>(h);
         g.allianceOf(h, 3 - h) = 1;
     }
     for (int c = 0; c < 60; ++c) {
@@ -183,8 +173,8 @@ TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
                                         script.size());
     HeadlessMachine machine(keys, nullptr, 11);
     CountingKeyboard keyboard(machine.keyboard);
-    Platform io{*machine.display, keyboard, machine.speaker, machine.clock, machine.random,
-                machine.files};
+    Platform io{*machine.display, keyboard,       machine.speaker,
+                machine.clock,    machine.random, machine.files};
     Phase phase{*game, *turn, io};
 
     allocations = 0;

@@ -9,26 +9,9 @@
 namespace seneschal::test {
 
 GameState makeGame(int rows, int cols, int houses) {
-    GameState g;
-    g.mapRows = static_cast<int16_t>(rows);
-    g.mapCols = static_cast<int16_t>(cols);
-    g.houseCount = static_cast<int16_t>(houses);
-    g.difficulty = 2;
-    g.nextUnusedSlot = static_cast<int16_t>(houses + 1);
-    static constexpr std::string_view names[] = {"", "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"};
-    for (int h = 1; h <= houses; ++h) {
-        g.houseName[h].assign(names[h]);
-        g.houseControl[h] = 1;
-        g.standing[h] = static_cast<int16_t>(h);
-        g.ducats[h] = 500;
-        g.vassals.house[h] = static_cast<int16_t>(h);
-    }
-    g.recruitCost = kUsualRecruitCost;
-    for (int i = 0; i < kRecords; ++i) {
-        g.vassals.orderRow[i] = -1;
-        g.vassals.orderCol[i] = -1;
-    }
-    return g;
+    static constexpr std::string_view names[] = {"Alpha", "Bravo", "Charlie",
+                                                 "Delta", "Echo",  "Foxtrot"};
+    return emptyWorld(rows, cols, std::span(names).first(static_cast<size_t>(houses)), 500, 2);
 }
 
 int addVassal(GameState& g, int house, int kind, int row, int col) {
@@ -39,10 +22,12 @@ int addVassal(GameState& g, int house, int kind, int row, int col) {
 
 void setLand(GameState& g, int row, int col, int house, int terrain) {
     g.terrainAt(row, col) = static_cast<int16_t>(terrain);
-    g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kindOf(g.occupantAt(row, col))));
+    g.occupantAt(row, col) =
+        static_cast<int16_t>(occupantCode(house, kindOf(g.occupantAt(row, col))));
 }
 
-Harness::Harness(GameState initial, std::string_view gameDir) : game(std::move(initial)), files(gameDir) {
+Harness::Harness(GameState initial, std::string_view gameDir)
+    : game(std::move(initial)), files(gameDir) {
     random.seed(7);
 }
 
