@@ -17,21 +17,22 @@ namespace {
 std::string keyMix() {
     std::string k;
     for (int round = 0; round < 100; ++round) {
-        k += "6666222244448888";           // inside the view
-        k += std::string(22, '2');         // down past the bottom edge: vertical scrolls
+        k += "6666222244448888";    // inside the view
+        k += std::string(22, '2');  // down past the bottom edge: vertical scrolls
         k += std::string(22, '8');
-        k += std::string(36, '6');         // right past the edge: horizontal scrolls
+        k += std::string(36, '6');  // right past the edge: horizontal scrolls
         k += std::string(36, '4');
         k += "N";
-        k += "99991111";                   // diagonals
-        k += "Ox";                         // the overlay and its key
+        k += "99991111";  // diagonals
+        k += "Ox";        // the overlay and its key
     }
     return k + "Q";
 }
 
 void BM_commandLoopKeys(benchmark::State& state) {
     const std::string keys = keyMix();
-    const std::span<const uint8_t> script(reinterpret_cast<const uint8_t*>(keys.data()), keys.size());
+    const std::span<const uint8_t> script(reinterpret_cast<const uint8_t*>(keys.data()),
+                                          keys.size());
     BenchPhase p(script);
     p.turn->currentHouse = 1;
     computeVisibility(p.phase);

@@ -54,7 +54,8 @@ GameState& oneHouseWorld() {
         }
         for (int h = 2; h <= 6; ++h) v.next[h] = 0;
         for (int c = 0; c < kMapCells; ++c) {
-            if (kindOf(g.occupant[c]) != 0) g.occupant[c] = static_cast<int16_t>(occupantCode(1, kindOf(g.occupant[c])));
+            if (kindOf(g.occupant[c]) != 0)
+                g.occupant[c] = static_cast<int16_t>(occupantCode(1, kindOf(g.occupant[c])));
         }
         return g;
     }();

@@ -28,7 +28,14 @@ struct Workspace {
         if (std::system(make.c_str()) != 0) std::abort();
         // Two turns of about 5000 keys: moves, scrolls, N, orders, the overlay.
         std::string turn = "x";
-        while (turn.size() < 5000) turn += "6666222244448888" "2222222222222222222222" "N0" "83" "Ox" "4444";
+        while (turn.size() < 5000)
+            turn +=
+                "6666222244448888"
+                "2222222222222222222222"
+                "N0"
+                "83"
+                "Ox"
+                "4444";
         turn += "Q";
         longKeys = dir + "/long.keys";
         std::ofstream(longKeys, std::ios::binary) << turn << turn;
@@ -65,7 +72,9 @@ void BM_headlessSession10000Keys(benchmark::State& state) {
     Workspace& w = workspace();
     const std::string out = w.dir + "/out.state";
     long peak = 0;
-    for (auto _ : state) peak = std::max(peak, run({"--headless", "--seed", "1", "--keys", w.longKeys, "--out", out, w.state}));
+    for (auto _ : state)
+        peak = std::max(
+            peak, run({"--headless", "--seed", "1", "--keys", w.longKeys, "--out", out, w.state}));
     state.counters["peak_KiB"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_headlessSession10000Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -74,7 +83,8 @@ void BM_startToFirstGreeting(benchmark::State& state) {
     Workspace& w = workspace();
     long peak = 0;
     // With no keys the program stops at the first wait for a key: the greeting.
-    for (auto _ : state) peak = std::max(peak, run({"--headless", "--seed", "1", "--keys", w.noKeys, w.state}));
+    for (auto _ : state)
+        peak = std::max(peak, run({"--headless", "--seed", "1", "--keys", w.noKeys, w.state}));
     state.counters["peak_KiB"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_startToFirstGreeting)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.machine.display->setActivePage(1);
     p.machine.display->setShownPage(1);
     (void)loadHelpImage(p.phase);
-    if (p.machine.display->charAt(2, 1, 1) != 'K' || p.machine.display->attrAt(2, 1, 1) != 0x5A) std::abort();
+    if (p.machine.display->charAt(2, 1, 1) != 'K' || p.machine.display->attrAt(2, 1, 1) != 0x5A)
+        std::abort();
     return 0;
 }

@@ -20,8 +20,9 @@ using namespace seneschal;
 
 // Checks the state whenever the game asks for a key, then hands the key on.
 class CheckingKeyboard final : public Keyboard {
-public:
-    CheckingKeyboard(Keyboard& inner, const GameState& game) : inner_(inner), game_(game), watch_(game) {}
+  public:
+    CheckingKeyboard(Keyboard& inner, const GameState& game)
+        : inner_(inner), game_(game), watch_(game) {}
     uint8_t readKey() override {
         fail(fuzz::checkInvariants(game_));
         fail(watch_.check(game_));
@@ -31,7 +32,7 @@ public:
 
     static void checkNow(const GameState& game) { fail(fuzz::checkInvariants(game)); }
 
-private:
+  private:
     static void fail(const std::string& failure) {
         if (failure.empty()) return;
         std::fprintf(stderr, "broken invariant: %s\n", failure.c_str());
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::FuzzPhase p(world, std::span(data + 5, size - 5));
     CheckingKeyboard keyboard(p.machine.keyboard, *p.game);
-    Platform io{*p.machine.display, keyboard, p.machine.speaker, p.machine.clock, p.machine.random, p.machine.files};
+    Platform io{*p.machine.display, keyboard,         p.machine.speaker,
+                p.machine.clock,    p.machine.random, p.machine.files};
     Phase phase{*p.game, *p.turn, io};
     try {
         (void)runOrdersPhase(phase);

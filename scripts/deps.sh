@@ -4,7 +4,7 @@
 set -euo pipefail
 
 play_packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libncurses-dev libsdl2-dev)
-test_packages=("${play_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev)
+test_packages=("${play_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev clang-format)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

@@ -32,7 +32,8 @@ std::string checkMap(const GameState& g) {
             if (kindOf(code) == 0) continue;
             const int v = memberOn(g, ownerOf(code), r, c);
             if (v == 0) return at("vassal missing from its house's list", r, c);
-            if (g.vassals.kind[v] != kindOf(code)) return at("record kind differs from the map", r, c);
+            if (g.vassals.kind[v] != kindOf(code))
+                return at("record kind differs from the map", r, c);
         }
     }
     return {};
@@ -75,8 +76,10 @@ bool allowedCharge(const GameState& g, int charge) {
 }  // namespace
 
 std::string checkInvariants(const GameState& g) {
-    if (g.freeSlotCount < 0 || g.freeSlotCount >= g.freeSlotsLength) return "free-slot count out of range";
-    if (g.nextUnusedSlot <= g.houseCount || g.nextUnusedSlot > kRecords) return "nextUnusedSlot out of range";
+    if (g.freeSlotCount < 0 || g.freeSlotCount >= g.freeSlotsLength)
+        return "free-slot count out of range";
+    if (g.nextUnusedSlot <= g.houseCount || g.nextUnusedSlot > kRecords)
+        return "nextUnusedSlot out of range";
     if (std::string failure = checkMap(g); !failure.empty()) return failure;
     for (int h = 1; h <= g.houseCount; ++h) {
         if (std::string failure = checkList(g, h); !failure.empty()) return failure;
@@ -89,7 +92,8 @@ std::string TreasuryWatch::check(const GameState& g) {
         const int charge = ducats_[h] - g.ducats[h];
         // A saturated treasury stops at the bottom of the range.
         if (!allowedCharge(g, charge) && g.ducats[h] != -32768) {
-            return "ducats of house " + std::to_string(h) + " changed by " + std::to_string(-charge);
+            return "ducats of house " + std::to_string(h) + " changed by " +
+                   std::to_string(-charge);
         }
     }
     remember(g);

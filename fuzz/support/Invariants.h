@@ -16,11 +16,11 @@ std::string checkInvariants(const GameState& game);
 // Remembers the treasuries and says whether the change since the last look is
 // one the rules allow (a price, or nothing).
 class TreasuryWatch {
-public:
+  public:
     explicit TreasuryWatch(const GameState& game) { remember(game); }
     std::string check(const GameState& game);
 
-private:
+  private:
     void remember(const GameState& game) { ducats_ = game.ducats; }
     HouseArray ducats_{};
 };

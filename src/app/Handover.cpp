@@ -20,7 +20,9 @@ std::string ownDirectory() {
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);
 }
 
-bool executable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+bool executable(const std::string& path) {
+    return ::access(path.c_str(), X_OK) == 0;
+}
 
 }  // namespace
 
@@ -54,8 +56,8 @@ void handOver(std::string_view program, const std::string& statePath, std::strin
     char* const argv[] = {const_cast<char*>(argv0.c_str()), const_cast<char*>(statePath.c_str()),
                           nullptr};
     ::execv(path.c_str(), argv);
-    message = "The next phase program " + path + " could not be started (" +
-              std::strerror(errno) + "). The game is saved in " + statePath + ".";
+    message = "The next phase program " + path + " could not be started (" + std::strerror(errno) +
+              "). The game is saved in " + statePath + ".";
 }
 
 }  // namespace seneschal

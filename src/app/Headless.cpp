@@ -54,7 +54,8 @@ struct Inputs {
 // Reads them; an exit status when one of them cannot be had.
 std::optional<int> openInputs(const Options& options, Inputs& in) {
     if (options.keysPath != "-" && !readKeys(options.keysPath, in.keys)) {
-        std::fprintf(stderr, "seneschal: cannot read the key script %s\n", options.keysPath.c_str());
+        std::fprintf(stderr, "seneschal: cannot read the key script %s\n",
+                     options.keysPath.c_str());
         return kExitBadFile;
     }
     std::string error;
@@ -75,8 +76,8 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
 
 // After the phase: the state written where --out says on a hand-over, nothing
 // on leaving; the journal removed either way, as a clean end does.
-int finishRun(const Options& options, const PhaseResult& result, const Inputs& in,
-              Journal& journal, ScreenLog& log) {
+int finishRun(const Options& options, const PhaseResult& result, const Inputs& in, Journal& journal,
+              ScreenLog& log) {
     if (result.end == PhaseEnd::left) {
         journal.finish();
         log.end("left");

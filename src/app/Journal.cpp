@@ -60,8 +60,8 @@ JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
         scan.found = JournalFound::damaged;
         return scan;
     }
-    const uint32_t crc = bytes[6] | (bytes[7] << 8U) | (bytes[8] << 16U) |
-                         (static_cast<uint32_t>(bytes[9]) << 24U);
+    const uint32_t crc =
+        bytes[6] | (bytes[7] << 8U) | (bytes[8] << 16U) | (static_cast<uint32_t>(bytes[9]) << 24U);
     scan.found = crc == stateCrc ? JournalFound::matching : JournalFound::mismatched;
     scan.seed = bytes[5];
     scan.keys.assign(bytes.begin() + kHeaderSize, bytes.end());
@@ -80,10 +80,16 @@ Journal::~Journal() {
 bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error) {
     path_ = path;
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const std::array<uint8_t, kHeaderSize> header{
-        kMagic[0], kMagic[1], kMagic[2], kMagic[3], kVersion, seed,
-        static_cast<uint8_t>(stateCrc), static_cast<uint8_t>(stateCrc >> 8U),
-        static_cast<uint8_t>(stateCrc >> 16U), static_cast<uint8_t>(stateCrc >> 24U)};
+    const std::array<uint8_t, kHeaderSize> header{kMagic[0],
+                                                  kMagic[1],
+                                                  kMagic[2],
+                                                  kMagic[3],
+                                                  kVersion,
+                                                  seed,
+                                                  static_cast<uint8_t>(stateCrc),
+                                                  static_cast<uint8_t>(stateCrc >> 8U),
+                                                  static_cast<uint8_t>(stateCrc >> 16U),
+                                                  static_cast<uint8_t>(stateCrc >> 24U)};
     if (fd_ < 0 || !writeAll(fd_, header.data(), header.size()) || ::fsync(fd_) != 0) {
         error = "cannot write the journal " + path + ": " + std::strerror(errno);
         if (fd_ >= 0) ::close(fd_);
@@ -131,7 +137,8 @@ JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_
     }
     JournalScan scan = scanJournal(path, *crc);
     switch (scan.found) {
-        case JournalFound::none: break;
+        case JournalFound::none:
+            break;
         case JournalFound::matching:
             if (ask(scan.keys.size(), context)) {
                 start.seed = scan.seed;

@@ -40,7 +40,7 @@ JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc);
 std::string setJournalAside(const std::string& journalPath, const char* suffix);
 
 class Journal {
-public:
+  public:
     Journal() = default;
     ~Journal();
     Journal(const Journal&) = delete;
@@ -56,7 +56,7 @@ public:
     void finish();
     [[nodiscard]] bool active() const { return fd_ >= 0; }
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
 };
@@ -64,10 +64,10 @@ private:
 // How a phase starts with its journal: afresh, or replaying a journal left by
 // an unfinished run of the same state.
 struct JournalStart {
-    bool ok = false;       // false: the journal cannot be written (message says why)
-    uint8_t seed = 0;      // the seed to play with
+    bool ok = false;              // false: the journal cannot be written (message says why)
+    uint8_t seed = 0;             // the seed to play with
     std::vector<uint8_t> replay;  // the keys to replay first
-    std::string message;   // what the player should be told before anything else
+    std::string message;          // what the player should be told before anything else
 };
 
 // Looks for <state>.journal and sets up `journal` for this run. A matching one
@@ -80,7 +80,7 @@ JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_
 // The keyboard of a journalled phase: first the keys of a resumed journal, then
 // the live keys, each appended to the journal before the game acts on it.
 class JournalKeyboard final : public Keyboard {
-public:
+  public:
     JournalKeyboard(Keyboard& live, Journal& journal, std::span<const uint8_t> replay)
         : live_(live), journal_(journal), replay_(replay) {}
     uint8_t readKey() override;
@@ -89,7 +89,7 @@ public:
     // has been seen and heard before.
     [[nodiscard]] bool replaying() const { return replaying_; }
 
-private:
+  private:
     Keyboard& live_;
     Journal& journal_;
     std::span<const uint8_t> replay_;
@@ -99,8 +99,9 @@ private:
 
 // Silent while the journal is being replayed.
 class ReplaySpeaker final : public Speaker {
-public:
-    ReplaySpeaker(Speaker& live, const JournalKeyboard& keyboard) : live_(live), keyboard_(keyboard) {}
+  public:
+    ReplaySpeaker(Speaker& live, const JournalKeyboard& keyboard)
+        : live_(live), keyboard_(keyboard) {}
     void tone(int hz, double ticks) override {
         if (!keyboard_.replaying()) live_.tone(hz, ticks);
     }
@@ -108,7 +109,7 @@ public:
         if (!keyboard_.replaying()) live_.tune(text);
     }
 
-private:
+  private:
     Speaker& live_;
     const JournalKeyboard& keyboard_;
 };

@@ -76,7 +76,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         error = "--headless needs --keys FILE";
         return std::nullopt;
     }
-    if (o.mode != Mode::headless && (!o.keysPath.empty() || !o.screensPath.empty() || !o.outPath.empty())) {
+    if (o.mode != Mode::headless &&
+        (!o.keysPath.empty() || !o.screensPath.empty() || !o.outPath.empty())) {
         error = "--keys, --screens and --out belong to --headless";
         return std::nullopt;
     }

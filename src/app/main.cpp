@@ -15,11 +15,18 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     switch (options->mode) {
-        case Mode::help: std::fputs(kUsage, stdout); return kExitOk;
-        case Mode::version: std::printf("seneschal %s\n", SENESCHAL_VERSION); return kExitOk;
-        case Mode::headless: return runHeadless(*options);
-        case Mode::demo: return runDemo(*options);
-        case Mode::play: return runLive(*options);
+        case Mode::help:
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        case Mode::version:
+            std::printf("seneschal %s\n", SENESCHAL_VERSION);
+            return kExitOk;
+        case Mode::headless:
+            return runHeadless(*options);
+        case Mode::demo:
+            return runDemo(*options);
+        case Mode::play:
+            return runLive(*options);
     }
     return kExitUsage;
 }

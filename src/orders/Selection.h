@@ -1,4 +1,5 @@
-// Selecting a vassal: moving the view and the cursor onto it, and the answer to a command the difficulty does not offer.
+// Selecting a vassal: moving the view and the cursor onto it, and the answer to a command the
+// difficulty does not offer.
 #pragma once
 
 #include "phase/Phase.h"

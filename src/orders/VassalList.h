@@ -1,4 +1,5 @@
-// The vassal table's per-house lists: lookup by cell, a record for a new vassal, and linking it in position order.
+// The vassal table's per-house lists: lookup by cell, a record for a new vassal, and linking it in
+// position order.
 #pragma once
 
 #include "phase/Phase.h"

@@ -1,4 +1,5 @@
-// The heart of a house's turn: one key at a time handed to its command, then the status and ducats lines refreshed.
+// The heart of a house's turn: one key at a time handed to its command, then the status and ducats
+// lines refreshed.
 #pragma once
 
 #include "phase/Phase.h"

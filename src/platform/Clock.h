@@ -4,7 +4,7 @@
 namespace seneschal {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // The seconds of the time of day, 0..59.
     [[nodiscard]] virtual int secondsOfMinute() const = 0;
@@ -12,17 +12,17 @@ public:
 
 // The real time of day.
 class SystemClock final : public Clock {
-public:
+  public:
     [[nodiscard]] int secondsOfMinute() const override;
 };
 
 // A fixed second, for replays and tests.
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(int seconds) : seconds_(seconds) {}
     [[nodiscard]] int secondsOfMinute() const override { return seconds_; }
 
-private:
+  private:
     int seconds_;
 };
 

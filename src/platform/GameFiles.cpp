@@ -16,7 +16,9 @@ GameFiles::GameFiles(std::string_view directory) {
     directory_[n] = '\0';
 }
 
-GameFiles::~GameFiles() { closeDispatchFile(); }
+GameFiles::~GameFiles() {
+    closeDispatchFile();
+}
 
 bool GameFiles::pathOf(const char* name, std::array<char, 4096>& out) const {
     const int n = directory_[0] == '\0'
@@ -66,7 +68,8 @@ long GameFiles::readHelpFile(uint8_t* buffer, long size, bool& longer) {
     if (total == size) {
         uint8_t extra = 0;
         ssize_t n;
-        do n = ::read(fd, &extra, 1); while (n < 0 && errno == EINTR);
+        do n = ::read(fd, &extra, 1);
+        while (n < 0 && errno == EINTR);
         longer = n > 0;
     }
     ::close(fd);

@@ -10,7 +10,7 @@
 namespace seneschal {
 
 class GameFiles {
-public:
+  public:
     // The game directory; an empty one is the current directory.
     explicit GameFiles(std::string_view directory = {});
     ~GameFiles();
@@ -29,8 +29,7 @@ public:
     // read. longer is set when the file holds more than size bytes.
     long readHelpFile(uint8_t* buffer, long size, bool& longer);
 
-
-private:
+  private:
     bool pathOf(const char* name, std::array<char, 4096>& out) const;
 
     std::array<char, 4096> directory_{};

@@ -8,7 +8,7 @@
 namespace seneschal {
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // Waits for a key and returns its byte (27 is ESC).
     virtual uint8_t readKey() = 0;

@@ -5,7 +5,7 @@
 namespace seneschal {
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     virtual void present() = 0;
 };

@@ -7,13 +7,13 @@
 namespace seneschal {
 
 class Random {
-public:
+  public:
     void seed(uint32_t seed);
     // A uniform float in [0, 1) made from 24 random bits.
     [[nodiscard]] float draw();
     [[nodiscard]] uint32_t next32();
 
-private:
+  private:
     uint64_t state_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace seneschal {
 inline constexpr double kTicksPerSecond = 18.2;
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     virtual void tone(int hz, double ticks) = 0;
     // A tune in music-macro text, played to its end.

@@ -9,7 +9,9 @@ namespace {
 constexpr bool onScreen(int row, int col) {
     return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
 }
-constexpr bool validPage(int p) { return p >= 0 && p < kDisplayPages; }
+constexpr bool validPage(int p) {
+    return p >= 0 && p < kDisplayPages;
+}
 }  // namespace
 
 TextDisplay::TextDisplay() {
@@ -83,8 +85,7 @@ void TextDisplay::clear() {
     printCol_ = 1;
 }
 
-void TextDisplay::fill(int p, int top, int left, int bottom, int right, uint8_t ch,
-                       uint8_t attr) {
+void TextDisplay::fill(int p, int top, int left, int bottom, int right, uint8_t ch, uint8_t attr) {
     if (!validPage(p)) return;
     top = std::max(top, 1);
     left = std::max(left, 1);
@@ -104,7 +105,8 @@ void TextDisplay::moveRows(int p, int fromTop, int count, int toTop, int left, i
     auto rowBytes = [&](int row) { return memory_[p].data() + cellOffset(row, left); };
     const size_t width = 2 * static_cast<size_t>(right - left + 1);
     if (toTop < fromTop) {
-        for (int i = 0; i < count; ++i) std::memmove(rowBytes(toTop + i), rowBytes(fromTop + i), width);
+        for (int i = 0; i < count; ++i)
+            std::memmove(rowBytes(toTop + i), rowBytes(fromTop + i), width);
     } else {
         for (int i = count - 1; i >= 0; --i) {
             std::memmove(rowBytes(toTop + i), rowBytes(fromTop + i), width);

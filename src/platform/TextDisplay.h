@@ -18,8 +18,22 @@ inline constexpr int kPageBytes = 2048;
 
 // Colours 0..15 of a colour text display.
 enum Colour : uint8_t {
-    kBlack = 0, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
-    kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kBrightWhite,
+    kBlack = 0,
+    kBlue,
+    kGreen,
+    kCyan,
+    kRed,
+    kMagenta,
+    kBrown,
+    kLightGrey,
+    kDarkGrey,
+    kLightBlue,
+    kLightGreen,
+    kLightCyan,
+    kLightRed,
+    kLightMagenta,
+    kYellow,
+    kBrightWhite,
 };
 
 [[nodiscard]] constexpr uint8_t attribute(int foreground, int background) {
@@ -27,10 +41,12 @@ enum Colour : uint8_t {
 }
 
 // Offset of a cell's character byte within a page; rows and columns from 1.
-[[nodiscard]] constexpr int cellOffset(int row, int col) { return 80 * (row - 1) + 2 * (col - 1); }
+[[nodiscard]] constexpr int cellOffset(int row, int col) {
+    return 80 * (row - 1) + 2 * (col - 1);
+}
 
 class TextDisplay {
-public:
+  public:
     TextDisplay();
 
     // Display memory, for direct writes and for the front ends.
@@ -76,7 +92,7 @@ public:
     void setColumns(int columns);
     [[nodiscard]] int columns() const { return columns_; }
 
-private:
+  private:
     std::array<std::array<uint8_t, kPageBytes>, kDisplayPages> memory_{};
     int activePage_ = 0;
     int shownPage_ = 0;

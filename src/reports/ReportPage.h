@@ -7,7 +7,7 @@
 namespace seneschal {
 
 class ReportPage {
-public:
+  public:
     // Makes page p the page written to and shown; the text cursor is hidden
     // unless showCursor says otherwise.
     ReportPage(Phase& phase, int p, bool showCursor = false);
@@ -15,7 +15,7 @@ public:
     // then shows page 0 again with the text cursor as it was.
     void waitAndReturn();
 
-private:
+  private:
     Phase& phase_;
     bool cursorWasShown_;
 };

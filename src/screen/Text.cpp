@@ -10,16 +10,23 @@ void setColours(Phase& phase, int foreground, int background) {
     phase.io.display.setColours(foreground, background);
 }
 
-void locate(Phase& phase, int row, int col) { phase.io.display.locate(row, col); }
+void locate(Phase& phase, int row, int col) {
+    phase.io.display.locate(row, col);
+}
 
-void print(Phase& phase, std::string_view text) { phase.io.display.print(text); }
+void print(Phase& phase, std::string_view text) {
+    phase.io.display.print(text);
+}
 
-void printChar(Phase& phase, uint8_t ch) { phase.io.display.print(ch); }
+void printChar(Phase& phase, uint8_t ch) {
+    phase.io.display.print(ch);
+}
 
 void printNumber(Phase& phase, int value) {
     char digits[12];
     int n = 0;
-    unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -31,9 +38,15 @@ void printNumber(Phase& phase, int value) {
 
 void printPart(Phase& phase, const MessagePart& part) {
     switch (part.type) {
-        case MessagePart::Type::text: print(phase, part.text); break;
-        case MessagePart::Type::number: printNumber(phase, part.number); break;
-        case MessagePart::Type::character: printChar(phase, static_cast<uint8_t>(part.number)); break;
+        case MessagePart::Type::text:
+            print(phase, part.text);
+            break;
+        case MessagePart::Type::number:
+            printNumber(phase, part.number);
+            break;
+        case MessagePart::Type::character:
+            printChar(phase, static_cast<uint8_t>(part.number));
+            break;
     }
 }
 
@@ -49,14 +62,18 @@ void writeMessage(Phase& phase, int row, std::initializer_list<MessagePart> part
     blankToMessageEnd(phase);
 }
 
-void clearScreen(Phase& phase) { phase.io.display.clear(); }
+void clearScreen(Phase& phase) {
+    phase.io.display.clear();
+}
 
 void clearWindow(Phase& phase, int top, int left, int bottom, int right) {
     TextDisplay& d = phase.io.display;
     d.fill(d.shownPage(), top, left, bottom, right, ' ', attribute(kLightGrey, kBlack));
 }
 
-void clearRowsFrom(Phase& phase, int row) { clearWindow(phase, row, 1, 24, kScreenCols); }
+void clearRowsFrom(Phase& phase, int row) {
+    clearWindow(phase, row, 1, 24, kScreenCols);
+}
 
 void pause(Phase& phase) {
     phase.io.speaker.tone(32000, 18);

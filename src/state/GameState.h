@@ -24,15 +24,23 @@ inline constexpr int kAllianceCells = kHouseSlots * kHouseSlots;
 // Room for the free-slot stack; the file says how much of it is in use.
 inline constexpr int kFreeSlotsCapacity = 4096;
 
-[[nodiscard]] constexpr int cellIndex(int row, int col) { return row + kMapStride * col; }
+[[nodiscard]] constexpr int cellIndex(int row, int col) {
+    return row + kMapStride * col;
+}
 
 using MapLayer = std::array<int16_t, kMapCells>;
 using HouseArray = std::array<int16_t, kHouseSlots>;
 
 // The cell code of the occupant layer: 100 * house + kind.
-[[nodiscard]] constexpr int ownerOf(int occupantCode) { return occupantCode / 100; }
-[[nodiscard]] constexpr int kindOf(int occupantCode) { return occupantCode % 100; }
-[[nodiscard]] constexpr int occupantCode(int house, int kind) { return 100 * house + kind; }
+[[nodiscard]] constexpr int ownerOf(int occupantCode) {
+    return occupantCode / 100;
+}
+[[nodiscard]] constexpr int kindOf(int occupantCode) {
+    return occupantCode % 100;
+}
+[[nodiscard]] constexpr int occupantCode(int house, int kind) {
+    return 100 * house + kind;
+}
 
 // A house name as the file holds it: up to 255 bytes of code page 437.
 struct HouseName {
@@ -88,7 +96,9 @@ struct GameState {
     [[nodiscard]] int16_t& terrainAt(int row, int col) { return terrain[cellIndex(row, col)]; }
     [[nodiscard]] int16_t terrainAt(int row, int col) const { return terrain[cellIndex(row, col)]; }
     [[nodiscard]] int16_t& occupantAt(int row, int col) { return occupant[cellIndex(row, col)]; }
-    [[nodiscard]] int16_t occupantAt(int row, int col) const { return occupant[cellIndex(row, col)]; }
+    [[nodiscard]] int16_t occupantAt(int row, int col) const {
+        return occupant[cellIndex(row, col)];
+    }
     [[nodiscard]] int16_t& allianceOf(int h, int j) { return alliance[kHouseSlots * h + j]; }
     [[nodiscard]] int16_t allianceOf(int h, int j) const { return alliance[kHouseSlots * h + j]; }
 };

@@ -50,6 +50,7 @@ enum WorkCode : int16_t {
     kWorkUrban = 7,  // key R
 };
 
+// clang-format off
 // Keypad digit 1..9 -> step; rows grow downwards, so 8 is up and 2 is down.
 //                                         -   1   2   3   4  5  6   7   8   9
 inline constexpr std::array<int16_t, 10> dirRowStep{0, +1, +1, +1, 0, 0, 0, -1, -1, -1};
@@ -86,6 +87,7 @@ inline constexpr std::array<int16_t, 16> terrainMoveCost{
 // Price in ducats of each work code 1..10.
 //                                         -  P   T   F   V   town C   R   -  -  -
 inline constexpr std::array<int16_t, 11> workCost{0, 40, 10, 10, 50, 60, 90, 50, 0, 0, 0};
+// clang-format on
 
 // Seeds the random generator from the clock's seconds and opens the dispatch
 // file when dispatches are announced. Called once by the driver at start.

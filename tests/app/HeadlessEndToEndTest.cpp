@@ -214,7 +214,8 @@ namespace {
 TEST(HeadlessInputs, BadKeysLogsOutputsAndCommandLinesAreNamed) {
     TempDir dir;
     const std::string state = dir.file("game.state");
-    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "2", "--houses", "1", "-o", state}).status, 0);
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "2", "--houses", "1", "-o", state}).status,
+              0);
     ASSERT_TRUE(writeText(dir.file("keys"), "xQ"));
     struct Case {
         std::vector<std::string> args;
@@ -222,11 +223,16 @@ TEST(HeadlessInputs, BadKeysLogsOutputsAndCommandLinesAreNamed) {
         const char* says;
     };
     const std::vector<Case> cases{
-        {{"--headless", "--keys", dir.file("no-such-keys"), state}, 1, "cannot read the key script"},
-        {{"--headless", "--keys", dir.file("keys"), "--screens", dir.file("no/such/dir/log"), state},
-         2, "cannot write the screen log"},
+        {{"--headless", "--keys", dir.file("no-such-keys"), state},
+         1,
+         "cannot read the key script"},
+        {{"--headless", "--keys", dir.file("keys"), "--screens", dir.file("no/such/dir/log"),
+          state},
+         2,
+         "cannot write the screen log"},
         {{"--headless", "--keys", dir.file("keys"), "--out", dir.file("no/such/dir/out"), state},
-         1, "no/such/dir/out"},
+         1,
+         "no/such/dir/out"},
         {{"--headless", "--keys", dir.file("keys"), dir.file("no-such-state")}, 1, "no-such-state"},
         {{"--headless", "--keys"}, 2, "--keys needs a value"},
         {{"--bogus"}, 2, "unknown option --bogus"},

@@ -1,5 +1,3 @@
-#include "app/Journal.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,13 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Journal.h"
+
 namespace seneschal {
 namespace {
 
 namespace fs = std::filesystem;
 
 class JournalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/seneschal-journal-XXXXXX";
         dir_ = ::mkdtemp(pattern);
@@ -88,11 +88,13 @@ TEST_F(JournalTest, AJournalOfAnotherStateOrADamagedOneIsNeverReplayed) {
         JournalFound found;
         const char* says;
     };
-    const std::string otherState = std::string("SNSJ\x01\x07", 6) + std::string("\x01\x02\x03\x04", 4) + "NNN";
-    for (const Case& c : {Case{otherState, JournalFound::mismatched, "belongs to another state"},
-                          Case{"SNSJ", JournalFound::damaged, "is damaged"},
-                          Case{std::string("XXXX\x01\x07\0\0\0\0", 10), JournalFound::damaged, "is damaged"},
-                          Case{std::string("SNSJ\x01\x63\0\0\0\0", 10), JournalFound::damaged, "is damaged"}}) {
+    const std::string otherState =
+        std::string("SNSJ\x01\x07", 6) + std::string("\x01\x02\x03\x04", 4) + "NNN";
+    for (const Case& c :
+         {Case{otherState, JournalFound::mismatched, "belongs to another state"},
+          Case{"SNSJ", JournalFound::damaged, "is damaged"},
+          Case{std::string("XXXX\x01\x07\0\0\0\0", 10), JournalFound::damaged, "is damaged"},
+          Case{std::string("SNSJ\x01\x63\0\0\0\0", 10), JournalFound::damaged, "is damaged"}}) {
         write(journalPathFor(state_), c.bytes);
         EXPECT_EQ(scanJournal(journalPathFor(state_), *fileCrc(state_)).found, c.found);
         Journal journal;
@@ -114,7 +116,8 @@ TEST(JournalStart, AJournalThatCannotBeWrittenIsSaid) {
     Journal journal;
     const JournalStart start = startJournal(journal, "/proc/version", 3, nullptr, nullptr);
     EXPECT_FALSE(start.ok);
-    EXPECT_NE(start.message.find("cannot write the journal /proc/version.journal"), std::string::npos)
+    EXPECT_NE(start.message.find("cannot write the journal /proc/version.journal"),
+              std::string::npos)
         << start.message;
     EXPECT_FALSE(journal.active());
 }

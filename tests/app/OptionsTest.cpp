@@ -1,8 +1,8 @@
-#include "app/Options.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "app/Options.h"
 
 namespace seneschal {
 namespace {
@@ -38,13 +38,13 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
         std::vector<const char*> args;
         const char* says;
     };
-    for (const Case& c : {Case{{"--headless"}, "--headless needs --keys"},
-                          Case{{"--keys"}, "--keys needs a value"},
-                          Case{{"--keys", "k"}, "belong to --headless"},
-                          Case{{"--frobnicate"}, "unknown option --frobnicate"},
-                          Case{{"a", "b"}, "only one state file"},
-                          Case{{"--headless", "--keys", "k", "--seed", "60"}, "0..59"},
-                          Case{{"--headless", "--keys", "k", "--seed", "x"}, "0..59"}}) {
+    for (const Case& c :
+         {Case{{"--headless"}, "--headless needs --keys"}, Case{{"--keys"}, "--keys needs a value"},
+          Case{{"--keys", "k"}, "belong to --headless"},
+          Case{{"--frobnicate"}, "unknown option --frobnicate"},
+          Case{{"a", "b"}, "only one state file"},
+          Case{{"--headless", "--keys", "k", "--seed", "60"}, "0..59"},
+          Case{{"--headless", "--keys", "k", "--seed", "x"}, "0..59"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;

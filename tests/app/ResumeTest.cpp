@@ -17,8 +17,21 @@ namespace {
 const std::string kSeneschal = kGame;
 
 // Both houses' turns: moves, orders, recruits, works and reports.
-const std::string kKeys = std::string("x") + "6N08" "3N05" "A4" "P" "66" "Dx" "Q" +
-                          "x" "N07" "2A3" "T" "Wx" "88" "Q";
+const std::string kKeys = std::string("x") +
+                          "6N08"
+                          "3N05"
+                          "A4"
+                          "P"
+                          "66"
+                          "Dx"
+                          "Q" +
+                          "x"
+                          "N07"
+                          "2A3"
+                          "T"
+                          "Wx"
+                          "88"
+                          "Q";
 
 long fileSize(const std::string& path) {
     struct stat st {};
@@ -35,17 +48,18 @@ bool journalHolds(const std::string& path, size_t keys) {
 }
 
 class ResumeTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "5", "--houses", "2", "--difficulty", "4",
-                                          "-o", dir_.file("game.state")})
+        ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "5", "--houses", "2", "--difficulty",
+                                          "4", "-o", dir_.file("game.state")})
                       .status,
                   0);
         writeText(dir_.file("keys"), kKeys);
-        ASSERT_EQ(runProgram(kSeneschal, {"--headless", "--seed", "13", "--keys", dir_.file("keys"),
-                                          "--out", dir_.file("whole.state"), dir_.file("game.state")})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            runProgram(kSeneschal, {"--headless", "--seed", "13", "--keys", dir_.file("keys"),
+                                    "--out", dir_.file("whole.state"), dir_.file("game.state")})
+                .status,
+            0);
     }
     // A journalled run whose keys run out after five, like a dropped connection.
     void cutOffAfterFiveKeys(const std::string& state) {
@@ -87,7 +101,8 @@ TEST_P(ResumeTest, AStoppedRunResumedHandsOverTheSameState) {
 std::string signalName(const ::testing::TestParamInfo<int>& p) {
     return p.param == SIGKILL ? "SIGKILL" : "SIGHUP";
 }
-INSTANTIATE_TEST_SUITE_P(KilledOrHungUp, ResumeTest, ::testing::Values(SIGKILL, SIGHUP), signalName);
+INSTANTIATE_TEST_SUITE_P(KilledOrHungUp, ResumeTest, ::testing::Values(SIGKILL, SIGHUP),
+                         signalName);
 
 TEST_F(ResumeTest, DecliningStartsAfreshAndKeepsTheOldJournal) {
     const std::string state = dir_.file("game.state");
@@ -105,7 +120,8 @@ TEST_F(ResumeTest, AJournalOfAnotherStateIsNeverReplayed) {
     const std::string state = dir_.file("game.state");
     cutOffAfterFiveKeys(state);
     // The state changes under the journal: another phase ran meanwhile.
-    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "6", "--houses", "2", "-o", state}).status, 0);
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "6", "--houses", "2", "-o", state}).status,
+              0);
     const ProgramRun run =
         runProgram(kSeneschal, {"--headless", "--journal", "--resume", "--seed", "13", "--keys",
                                 dir_.file("keys"), "--out", dir_.file("o2"), state});

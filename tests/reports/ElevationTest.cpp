@@ -44,7 +44,6 @@ void startTurn(Harness& h) {
     drawMap(h.phase);
 }
 
-
 // What an elevation must leave as it was when it is refused.
 struct Snapshot {
     int kind, occupant, ducats, strength, commands;

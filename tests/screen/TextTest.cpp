@@ -81,8 +81,8 @@ TEST(Tones, PausesAreInaudibleTonesAndTheBuzzIsTwoTones) {
     pause(h.phase);
     shortPause(h.phase);
     errorBuzz(h.phase);
-    const std::vector<std::pair<int, double>> expected{
-        {32000, 18}, {32000, 1}, {32000, 10}, {32000, 1}, {600, 2}, {200, 1}};
+    const std::vector<std::pair<int, double>> expected{{32000, 18}, {32000, 1}, {32000, 10},
+                                                       {32000, 1},  {600, 2},   {200, 1}};
     EXPECT_EQ(h.tones(), expected);
 }
 

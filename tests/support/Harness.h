@@ -26,7 +26,7 @@ struct Sound {
 };
 
 class RecordingSpeaker final : public Speaker {
-public:
+  public:
     void tone(int hz, double ticks) override { sounds.push_back({false, hz, ticks, {}}); }
     void tune(std::string_view text) override { sounds.push_back({true, 0, 0, std::string(text)}); }
     std::vector<Sound> sounds;
@@ -76,8 +76,12 @@ struct Harness {
 
     // Screen text of page p, row (1-based), columns first..last, as code page 437 bytes.
     [[nodiscard]] std::string text(int row, int first = 1, int last = 40, int p = 0) const;
-    [[nodiscard]] uint8_t ch(int row, int col, int p = 0) const { return display.charAt(p, row, col); }
-    [[nodiscard]] uint8_t attr(int row, int col, int p = 0) const { return display.attrAt(p, row, col); }
+    [[nodiscard]] uint8_t ch(int row, int col, int p = 0) const {
+        return display.charAt(p, row, col);
+    }
+    [[nodiscard]] uint8_t attr(int row, int col, int p = 0) const {
+        return display.attrAt(p, row, col);
+    }
     // Tones only (no tunes), as (hz, ticks) pairs.
     [[nodiscard]] std::vector<std::pair<int, double>> tones() const;
 

@@ -10,7 +10,7 @@
 namespace seneschal::test {
 
 class RunningProgram {
-public:
+  public:
     RunningProgram(const std::string& program, const std::vector<std::string>& args);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
@@ -20,7 +20,7 @@ public:
     // Sends the signal and waits; the exit status, 128 + the signal when it killed it.
     int stop(int signal);
 
-private:
+  private:
     pid_t pid_ = -1;
     int input_ = -1;
 };

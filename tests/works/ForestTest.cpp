@@ -168,7 +168,8 @@ TEST(SetFire, WhatMayBurn) {
         const std::string where = std::to_string(c.owner) + "/" + std::to_string(c.terrain);
         EXPECT_EQ(h.game.terrainAt(kRow, kCol), burns ? kFire : c.terrain) << where;
         EXPECT_EQ(h.game.ducats[1], burns ? 490 : 500) << where;
-        EXPECT_EQ(h.text(23, 1, 38), messageRow(burns ? "Fire set at 20  30 " : c.refusal)) << where;
+        EXPECT_EQ(h.text(23, 1, 38), messageRow(burns ? "Fire set at 20  30 " : c.refusal))
+            << where;
         EXPECT_EQ(h.tones().size(), burns ? 10U : 0U) << where;
         EXPECT_EQ(ownerOf(h.game.occupantAt(kRow, kCol)), c.owner) << where;
     }

@@ -25,7 +25,6 @@ inline void startTurn(Harness& h, int row, int col, int house = 1) {
     aimAt(h, row, col);
 }
 
-
 inline const std::vector<std::pair<int, double>> kErrorBuzz{{600, 2}, {200, 1}};
 
 }  // namespace seneschal::test

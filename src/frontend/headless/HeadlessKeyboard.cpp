@@ -12,7 +12,8 @@ uint8_t HeadlessKeyboard::readKey() {
     if (streamFd_ >= 0) {
         uint8_t key = 0;
         ssize_t n;
-        do n = ::read(streamFd_, &key, 1); while (n < 0 && errno == EINTR);
+        do n = ::read(streamFd_, &key, 1);
+        while (n < 0 && errno == EINTR);
         if (n == 1) {
             ++next_;
             return key;

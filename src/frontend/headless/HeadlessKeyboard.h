@@ -13,7 +13,7 @@
 namespace seneschal {
 
 class HeadlessKeyboard final : public Keyboard {
-public:
+  public:
     // The script must outlive the keyboard.
     HeadlessKeyboard(std::span<const uint8_t> script, const TextDisplay& display, ScreenLog& log)
         : script_(script), display_(display), log_(log) {}
@@ -32,7 +32,7 @@ public:
     // Keys read from a file descriptor as they come (a pipe), after the script.
     void setStream(int fd) { streamFd_ = fd; }
 
-private:
+  private:
     std::span<const uint8_t> script_;
     size_t next_ = 0;
     int streamFd_ = -1;

@@ -7,12 +7,12 @@
 namespace seneschal {
 
 class HeadlessSpeaker final : public Speaker {
-public:
+  public:
     explicit HeadlessSpeaker(ScreenLog& log) : log_(log) {}
     void tone(int hz, double ticks) override { log_.tone(hz, ticks); }
     void tune(std::string_view text) override { log_.tune(text); }
 
-private:
+  private:
     ScreenLog& log_;
 };
 

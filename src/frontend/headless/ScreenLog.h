@@ -10,7 +10,7 @@
 namespace seneschal {
 
 class ScreenLog {
-public:
+  public:
     // Writes to out, which may be null for no log. The log does not own the file.
     explicit ScreenLog(std::FILE* out) : out_(out) {}
 
@@ -20,7 +20,7 @@ public:
     void end(std::string_view how);  // "handover yup", "left", "keys exhausted"
     [[nodiscard]] int waits() const { return waits_; }
 
-private:
+  private:
     std::FILE* out_;
     int waits_ = 0;
 };
