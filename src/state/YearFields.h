@@ -1,0 +1,46 @@
+// The fields the year program keeps in the state beside the orders phase's own:
+// which phase is due, the year of the game and its last year. To the orders
+// phase they are fields of another phase, kept as raw bytes in the file's
+// layout; these routines read and write them there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "state/StateFile.h"
+
+namespace seneschal {
+
+// Whose move it is: the orders of the year, the year itself, or nobody's.
+enum class PhaseDue : int16_t {
+    orders = 1,  // the houses give their orders (seneschal)
+    year = 2,    // the orders are given; the year plays them out (seneschal-year)
+    ended = 3,   // the game is over
+};
+
+struct YearRecord {
+    bool present = false;  // false: a state without year fields (made by hand, or old)
+    PhaseDue phaseDue = PhaseDue::orders;
+    int16_t gameYear = 1;   // the year being played, from 1
+    int16_t yearLimit = 0;  // the last year of the game; 0 = none
+};
+
+// The field names, as they stand in the file.
+inline constexpr const char* kPhaseDueField = "phaseDue";
+inline constexpr const char* kGameYearField = "gameYear";
+inline constexpr const char* kYearLimitField = "yearLimit";
+
+// The year fields of a state as read. A field that is missing, of another shape
+// or out of range takes its default; present is true when phaseDue is there.
+[[nodiscard]] YearRecord readYearRecord(const StateFileLayout& layout);
+// Sets the year fields in the layout, in their place when they are there,
+// added after the rest otherwise.
+void writeYearRecord(StateFileLayout& layout, const YearRecord& year);
+// Only phaseDue, and only when the state has it: what the orders phase changes
+// at its hand-over, so that a state without year fields goes out as it came.
+void markPhaseDue(StateFileLayout& layout, PhaseDue due);
+
+// "Year 3" or "Year 3 of 60", for the frame and the messages; empty without year fields.
+[[nodiscard]] std::string yearLabel(const YearRecord& year);
+
+}  // namespace seneschal
