@@ -38,16 +38,6 @@ int readDigit(Phase& phase) {
     return k >= '0' && k <= '9' ? k - '0' : 0;
 }
 
-// Up to 10 rows up or 9 down, 15 columns left or 14 right, each value equally
-// likely: the row from the first draw, the column from the second.
-Offset wizardOffset(Phase& phase) {
-    const float x = phase.io.random.draw();
-    const float y = phase.io.random.draw();
-    const int rows = std::min(static_cast<int>(std::floor(20.0F * x)), 19) - 10;
-    const int cols = std::min(static_cast<int>(std::floor(30.0F * y)), 29) - 15;
-    return {rows, cols};
-}
-
 // Asks for the direction and, unless it is a hold, the distance on the status
 // row. False when the player answered a prompt with anything but 1 to 9.
 bool askDirectionAndDistance(Phase& phase, int& direction, Offset& offset) {
@@ -72,6 +62,18 @@ bool askDirectionAndDistance(Phase& phase, int& direction, Offset& offset) {
 
 }  // namespace
 
+MapCell wizardOwnTarget(const GameState& game, Random& random, int row, int col) {
+    // Up to 10 rows up or 9 down, 15 columns left or 14 right, each value equally
+    // likely: the row from the first draw, the column from the second.
+    const float x = random.draw();
+    const float y = random.draw();
+    const int rows = std::min(static_cast<int>(std::floor(20.0F * x)), 19) - 10;
+    const int cols = std::min(static_cast<int>(std::floor(30.0F * y)), 29) - 15;
+    // A true modulo keeps the target inside maps of any size, even those smaller
+    // than the farthest step (10 rows, 15 columns).
+    return wrapCell(game, row + rows, col + cols);
+}
+
 void giveMoveOrder(Phase& phase) {
     GameState& game = phase.game;
     const int h = phase.turn.currentHouse;
@@ -94,19 +96,18 @@ void giveMoveOrder(Phase& phase) {
 
     VassalTable& t = game.vassals;
     int direction = kNoDirection;
-    Offset offset{0, 0};
+    MapCell target{};
     if (kind == kWizard) {
         // A wizard draws its own move once; while it has one, the key does nothing.
         if (t.orderRow[v] >= 0) return;
         writeMessage(phase, kMessageRow, {"Wizard chooses own move"});
-        offset = wizardOffset(phase);
+        target = wizardOwnTarget(game, phase.io.random, t.row[v], t.col[v]);
     } else {
         writeMessage(phase, kMessageRow, {"Move ", nameOfKind(kind), " at", r, c});
+        Offset offset{0, 0};
         if (!askDirectionAndDistance(phase, direction, offset)) return;
+        target = wrapCell(game, t.row[v] + offset.rows, t.col[v] + offset.cols);
     }
-    // A true modulo keeps the target inside maps of any size, even those smaller
-    // than the farthest step (10 rows, 15 columns).
-    const MapCell target = wrapCell(game, t.row[v] + offset.rows, t.col[v] + offset.cols);
     t.orderRow[v] = static_cast<int16_t>(target.row);
     t.orderCol[v] = static_cast<int16_t>(target.col);
     t.orderDir[v] = static_cast<int16_t>(direction);

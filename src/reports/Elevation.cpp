@@ -76,7 +76,7 @@ void elevate(Phase& phase, int v, int kind) {
 
 void elevateVassal(Phase& phase) {
     const int h = phase.turn.currentHouse;
-    if (phase.turn.nobleCommands >= 2) {
+    if (phase.turn.nobleCommands >= kNobleCommandsPerYear) {
         writeMessage(phase, kMessageRow, {"Only 2 commands for nobles/year"});
         return;
     }

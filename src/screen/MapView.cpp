@@ -8,10 +8,6 @@
 
 namespace seneschal {
 
-MapCell wrapCell(const GameState& game, int row, int col) {
-    return {wrapIndex(row, game.mapRows), wrapIndex(col, game.mapCols)};
-}
-
 void cursorToMap(Phase& phase) {
     TurnState& t = phase.turn;
     t.cursorMapRow =

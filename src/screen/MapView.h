@@ -3,20 +3,13 @@
 #pragma once
 
 #include "phase/Phase.h"
+#include "state/MapCell.h"
 
 namespace seneschal {
 
 inline constexpr int kMapViewRows = 20;
 inline constexpr int kMapViewCols = 40;
 
-struct MapCell {
-    int row;
-    int col;
-};
-
-// Brings a cell that may lie outside the map back into it (a true modulo, so
-// that maps of any size from 1 x 1 up stay inside).
-[[nodiscard]] MapCell wrapCell(const GameState& game, int row, int col);
 // Recomputes cursorMapRow, cursorMapCol from the cursor and the view origin.
 void cursorToMap(Phase& phase);
 // Fills visibility for the current house.

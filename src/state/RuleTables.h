@@ -50,6 +50,9 @@ enum WorkCode : int16_t {
     kWorkUrban = 7,  // key R
 };
 
+// A house gives at most two noble commands a year: knight recruits and elevations.
+inline constexpr int kNobleCommandsPerYear = 2;
+
 // clang-format off
 // Keypad digit 1..9 -> step; rows grow downwards, so 8 is up and 2 is down.
 //                                         -   1   2   3   4  5  6   7   8   9

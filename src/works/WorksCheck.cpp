@@ -22,23 +22,14 @@ int kindLimit(int code) {
     return code == kWorkChateau ? kBaron : 9;
 }
 
-// Whether one of the house's vassals, of a kind up to the limit, stands on the
-// cursor cell or one of its eight neighbours, across the map edges.
-bool vassalNearCursor(const Phase& phase, int limit) {
-    const GameState& game = phase.game;
-    const TurnState& t = phase.turn;
-    for (int r = t.cursorMapRow - 1; r <= t.cursorMapRow + 1; ++r) {
-        for (int c = t.cursorMapCol - 1; c <= t.cursorMapCol + 1; ++c) {
-            const MapCell w = wrapCell(game, r, c);
-            const int code = game.occupantAt(w.row, w.col);
-            const int kind = kindOf(code);
-            if (ownerOf(code) == t.currentHouse && kind >= 1 && kind <= limit) return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
+
+WorkRefusal workRefusal(const GameState& game, int house, int code, int row, int col) {
+    if (code != kWorkVillage && !houseVassalNear(game, house, row, col, kindLimit(code))) {
+        return WorkRefusal::noVassalNear;
+    }
+    return game.ducats[house] < workPrice(code) ? WorkRefusal::tooFewDucats : WorkRefusal::none;
+}
 
 void checkWork(Phase& phase) {
     TurnState& t = phase.turn;
@@ -51,15 +42,17 @@ void checkWork(Phase& phase) {
         t.cellTerrain = phase.game.terrainAt(t.cursorMapRow, t.cursorMapCol);
     }
     clearRowsFrom(phase, kDucatsRow);
-    if (code != kWorkVillage && !vassalNearCursor(phase, kindLimit(code))) {
-        t.workAllowed = false;
-        if (code > kWorkFire) writeMessage(phase, kMessageRow, {"Only nobles may build..."});
-        return;
-    }
-    const int price = workPrice(code);
-    if (phase.game.ducats[t.currentHouse] < price) {
-        t.workAllowed = false;
-        writeMessage(phase, kMessageRow, {"Need", price, "ducats"});
+    switch (workRefusal(phase.game, t.currentHouse, code, t.cursorMapRow, t.cursorMapCol)) {
+        case WorkRefusal::none:
+            return;
+        case WorkRefusal::noVassalNear:
+            t.workAllowed = false;
+            if (code > kWorkFire) writeMessage(phase, kMessageRow, {"Only nobles may build..."});
+            return;
+        case WorkRefusal::tooFewDucats:
+            t.workAllowed = false;
+            writeMessage(phase, kMessageRow, {"Need", workPrice(code), "ducats"});
+            return;
     }
 }
 

@@ -8,6 +8,11 @@
 
 namespace seneschal {
 
+// Why a work may not go ahead for a house at a cell: no vassal of the house of a
+// kind that may do it on or next to the cell (none needed for V), or too few ducats.
+enum class WorkRefusal { none, noVassalNear, tooFewDucats };
+[[nodiscard]] WorkRefusal workRefusal(const GameState& game, int house, int code, int row, int col);
+
 // Sets workAllowed for the work in workCode.
 void checkWork(Phase& phase);
 // Writes cellTerrain into the cursor cell, redraws it and charges workCost(workCode).

@@ -42,7 +42,8 @@ TEST(YearFields, AreWrittenAfterTheOrdersPhaseFieldsAndReadBack) {
     auto game = std::make_unique<GameState>();
     StateFileLayout layout;
     std::string error;
-    ASSERT_TRUE(parseStateText("houseCount 2\nmapRows 2\nmapCols 2\n", *game, layout, error)) << error;
+    ASSERT_TRUE(parseStateText("houseCount 2\nmapRows 2\nmapCols 2\n", *game, layout, error))
+        << error;
     layout.fields.clear();  // as a state made from scratch
     writeYearRecord(layout, {true, PhaseDue::year, 7, 60});
     ASSERT_GE(layout.fields.size(), 3U);
@@ -63,16 +64,20 @@ TEST(YearFields, AreWrittenAfterTheOrdersPhaseFieldsAndReadBack) {
 }
 
 TEST(YearFields, ValuesOfAnotherShapeOrOutOfRangeTakeTheirDefaults) {
-    const YearRecord year =
-        readYearRecord(load("houseCount 1\nmapRows 2\nmapCols 2\nraw phaseDue 1 9\nraw gameYear 1 0\n"
-                            "raw yearLimit 1 -5\n")
-                           .layout);
+    const YearRecord year = readYearRecord(
+        load("houseCount 1\nmapRows 2\nmapCols 2\nraw phaseDue 1 9\nraw gameYear 1 0\n"
+             "raw yearLimit 1 -5\n")
+            .layout);
     EXPECT_TRUE(year.present);
     EXPECT_EQ(year.phaseDue, PhaseDue::orders);
     EXPECT_EQ(year.gameYear, 1);
     EXPECT_EQ(year.yearLimit, 0);
-    EXPECT_FALSE(readYearRecord(load("houseCount 1\nmapRows 2\nmapCols 2\nraw phaseDue 1 2 2\n").layout).present);
-    EXPECT_EQ(yearLabel(readYearRecord(load("houseCount 1\nmapRows 2\nmapCols 2\nraw phaseDue 1 1\n").layout)), "Year 1");
+    EXPECT_FALSE(
+        readYearRecord(load("houseCount 1\nmapRows 2\nmapCols 2\nraw phaseDue 1 2 2\n").layout)
+            .present);
+    EXPECT_EQ(yearLabel(readYearRecord(
+                  load("houseCount 1\nmapRows 2\nmapCols 2\nraw phaseDue 1 1\n").layout)),
+              "Year 1");
 }
 
 }  // namespace
