@@ -99,8 +99,7 @@ int chateauSpacing(const GameState& game) {
     return static_cast<int>(std::floor(static_cast<float>(area) / 400.0f + 5.0f + 0.5f));
 }
 
-ChateauRefusal chateauRefusal(const GameState& game, int house, int row, int col,
-                              int cellTerrain) {
+ChateauRefusal chateauRefusal(const GameState& game, int house, int row, int col, int cellTerrain) {
     if (ownerOf(game.occupantAt(row, col)) != house) return ChateauRefusal::notOwnLand;
     if (!buildableForChateau(cellTerrain)) return ChateauRefusal::cannotBuild;
     if (hasChateau(game, house)) return ChateauRefusal::alreadyHave;
