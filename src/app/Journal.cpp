@@ -1,15 +1,18 @@
 #include "app/Journal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace seneschal {
 
@@ -74,7 +77,7 @@ std::string setJournalAside(const std::string& journalPath, const char* suffix) 
 }
 
 Journal::~Journal() {
-    if (fd_ >= 0) ::close(fd_);
+    close();
 }
 
 bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error) {
@@ -96,6 +99,7 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
         fd_ = -1;
         return false;
     }
+    startSyncing();
     return true;
 }
 
@@ -106,23 +110,97 @@ bool Journal::reopen(const std::string& path, std::string& error) {
         error = "cannot write the journal " + path + ": " + std::strerror(errno);
         return false;
     }
+    startSyncing();
     return true;
+}
+
+void Journal::startSyncing() {
+    written_ = durable_ = 0;
+    stopping_ = failed_ = false;
+    // The signals that stop the game are the game's to handle, never the
+    // background's: it starts with every signal blocked.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    try {
+        syncer_ = std::thread(&Journal::syncKeys, this);
+    } catch (const std::system_error&) {
+        // No thread to be had: each key is then made durable as it is written.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void Journal::syncKeys() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return durable_ < written_ || stopping_; });
+        if (durable_ == written_ || failed_) return;
+        const uint64_t target = written_;
+        lock.unlock();
+        const bool synced = ::fdatasync(fd_) == 0;
+        lock.lock();
+        if (synced) {
+            durable_ = target;
+        } else {
+            failed_ = true;
+        }
+        changed_.notify_all();
+    }
+}
+
+void Journal::stopSyncing() {
+    if (!syncer_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    syncer_.join();
+}
+
+void Journal::close() {
+    stopSyncing();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void Journal::append(uint8_t key) {
     if (fd_ < 0) return;
-    // Flushed before the key is acted on: an order typed is an order kept.
-    if (!writeAll(fd_, &key, 1) || ::fdatasync(fd_) != 0) {
-        // A journal that cannot be written no longer protects the player's
-        // orders, but the game itself goes on.
-        ::close(fd_);
-        fd_ = -1;
+    bool failed = false;
+    if (syncer_.joinable()) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return durable_ == written_ || failed_; });
+        failed = failed_;
     }
+    // Written before the key is acted on: an order typed is an order kept.
+    if (!failed && writeAll(fd_, &key, 1)) {
+        if (syncer_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                ++written_;
+            }
+            changed_.notify_all();
+            return;
+        }
+        if (::fdatasync(fd_) == 0) {
+            ++written_;
+            durable_ = written_;
+            return;
+        }
+    }
+    // A journal that cannot be written no longer protects the player's
+    // orders, but the game itself goes on.
+    close();
+}
+
+uint64_t Journal::durableKeys() {
+    const std::lock_guard lock(mutex_);
+    return durable_;
 }
 
 void Journal::finish() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    close();
     if (!path_.empty()) ::unlink(path_.c_str());
 }
 

@@ -1,14 +1,19 @@
 // The orders journal: every key the game reads is appended to <state>.journal
-// and flushed to the disk before it is acted on, with the random seed and the
-// identity (CRC) of the state the phase started from. A dropped connection, a
-// closed window or a crash loses no order: the next start offers to replay it.
+// before it is acted on, with the random seed and the identity (CRC) of the
+// state the phase started from. A dropped connection, a closed window or a
+// crash of the program loses no order: the next start offers to replay it.
+// The keys are made durable on the disk in the background, off the way from
+// a key to its screen; a power cut loses at most the last key.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Keyboard.h"
@@ -50,15 +55,33 @@ class Journal {
     bool create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error);
     // Goes on with a journal that was resumed.
     bool reopen(const std::string& path, std::string& error);
-    // Appends one key and flushes it to the disk.
+    // Appends one key: written at once (the program may crash, the key is
+    // kept) and made durable in the background. The key before it is durable
+    // first, so that the disk is never more than one key behind.
     void append(uint8_t key);
     // A clean end (hand-over or leaving the game): the journal is removed.
     void finish();
     [[nodiscard]] bool active() const { return fd_ >= 0; }
+    // How many keys of this run have reached the disk.
+    [[nodiscard]] uint64_t durableKeys();
 
   private:
+    void startSyncing();
+    // Waits until every key written is durable (or the disk has failed), and
+    // lets the background go.
+    void stopSyncing();
+    void syncKeys();
+    void close();
+
     std::string path_;
     int fd_ = -1;
+    std::thread syncer_;  // runs fdatasync; not started when threads cannot be had
+    std::mutex mutex_;    // guards the counts and flags below
+    std::condition_variable changed_;
+    uint64_t written_ = 0;
+    uint64_t durable_ = 0;
+    bool stopping_ = false;
+    bool failed_ = false;  // the disk refused a sync: the journal no longer protects
 };
 
 // How a phase starts with its journal: afresh, or replaying a journal left by

@@ -58,6 +58,28 @@ TEST_F(JournalTest, KeysAreAppendedAndACleanEndRemovesTheJournal) {
     EXPECT_FALSE(fs::exists(journalPathFor(state_)));
 }
 
+// Each key is in the file as soon as it is appended; the disk is at most one
+// key behind, and every key has reached it once the journal is closed.
+TEST_F(JournalTest, TheDiskIsAtMostOneKeyBehind) {
+    std::vector<uint8_t> typed;
+    {
+        Journal journal;
+        ASSERT_TRUE(startJournal(journal, state_, 1, yes, nullptr).ok);
+        for (const uint8_t key : {'6', '6', '2', '0', '8', '3'}) {
+            journal.append(key);
+            typed.push_back(key);
+            EXPECT_EQ(scanJournal(journalPathFor(state_), *fileCrc(state_)).keys, typed);
+            EXPECT_GE(journal.durableKeys() + 1, typed.size());
+        }
+    }
+    Journal again;
+    const JournalStart start = startJournal(again, state_, 2, yes, nullptr);
+    EXPECT_EQ(start.replay, typed);
+    again.append('Q');
+    again.finish();
+    EXPECT_EQ(again.durableKeys(), 1U);
+}
+
 TEST_F(JournalTest, AMatchingJournalIsResumedWithItsSeedAndGoesOn) {
     leaveJournal(42, 'N');
     Journal second;
