@@ -74,12 +74,13 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
     return std::nullopt;
 }
 
-// After the phase: the state written where --out says on a hand-over, nothing
-// on leaving; the journal removed either way, as a clean end does.
+// After the phase: the state written where --out says on a hand-over, and the
+// journal removed; on leaving nothing is written and the journal is kept
+// without the two ESC keys that left, as live play keeps it.
 int finishRun(const Options& options, const PhaseResult& result, const Inputs& in, Journal& journal,
               ScreenLog& log) {
     if (result.end == PhaseEnd::left) {
-        journal.finish();
+        journal.keepForLater(2);
         log.end("left");
         return kExitOk;
     }

@@ -82,6 +82,7 @@ Journal::~Journal() {
 
 bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error) {
     path_ = path;
+    earlierKeys_ = 0;
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const std::array<uint8_t, kHeaderSize> header{kMagic[0],
                                                   kMagic[1],
@@ -103,8 +104,9 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
     return true;
 }
 
-bool Journal::reopen(const std::string& path, std::string& error) {
+bool Journal::reopen(const std::string& path, size_t keyCount, std::string& error) {
     path_ = path;
+    earlierKeys_ = keyCount;
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ < 0) {
         error = "cannot write the journal " + path + ": " + std::strerror(errno);
@@ -204,6 +206,23 @@ void Journal::finish() {
     if (!path_.empty()) ::unlink(path_.c_str());
 }
 
+bool Journal::keepForLater(size_t leaveKeys) {
+    if (fd_ < 0) return false;  // never written, or no longer trustworthy: left as it is
+    stopSyncing();
+    const size_t keys = earlierKeys_ + static_cast<size_t>(written_);
+    const size_t kept = keys > leaveKeys ? keys - leaveKeys : 0;
+    if (kept == 0) {
+        finish();
+        return false;
+    }
+    // Replayed with the keys that left, the next start would leave again at
+    // once. Should the file not shorten, it is still kept whole: the orders in
+    // it are worth more.
+    if (::ftruncate(fd_, static_cast<off_t>(kHeaderSize + kept)) == 0) ::fsync(fd_);
+    close();
+    return true;
+}
+
 JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_t freshSeed,
                           bool (*ask)(size_t keyCount, const void* context), const void* context) {
     JournalStart start;
@@ -223,7 +242,7 @@ JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_
                 start.replay = std::move(scan.keys);
                 start.message = "Resuming the unfinished orders phase of " + statePath + " (" +
                                 std::to_string(start.replay.size()) + " keys replayed).";
-                start.ok = journal.reopen(path, start.message);
+                start.ok = journal.reopen(path, start.replay.size(), start.message);
                 return start;
             } else {
                 const std::string aside = setJournalAside(path, ".old");

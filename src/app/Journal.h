@@ -53,14 +53,18 @@ class Journal {
 
     // A fresh journal: the header written and flushed.
     bool create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error);
-    // Goes on with a journal that was resumed.
-    bool reopen(const std::string& path, std::string& error);
+    // Goes on with a journal that was resumed, holding keyCount keys.
+    bool reopen(const std::string& path, size_t keyCount, std::string& error);
     // Appends one key: written at once (the program may crash, the key is
     // kept) and made durable in the background. The key before it is durable
     // first, so that the disk is never more than one key behind.
     void append(uint8_t key);
-    // A clean end (hand-over or leaving the game): the journal is removed.
+    // The phase has run to its end and handed over: the journal is removed.
     void finish();
+    // The player has left the game with the last `leaveKeys` keys: the journal
+    // is kept without them, so that the next start can go on from there; one
+    // that holds no other key is removed. True when it was kept.
+    bool keepForLater(size_t leaveKeys);
     [[nodiscard]] bool active() const { return fd_ >= 0; }
     // How many keys of this run have reached the disk.
     [[nodiscard]] uint64_t durableKeys();
@@ -75,6 +79,7 @@ class Journal {
 
     std::string path_;
     int fd_ = -1;
+    size_t earlierKeys_ = 0;  // the keys a resumed journal held before this run
     std::thread syncer_;  // runs fdatasync; not started when threads cannot be had
     std::mutex mutex_;    // guards the counts and flags below
     std::condition_variable changed_;

@@ -1,6 +1,7 @@
 #include "app/Live.h"
 
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/CommandNames.h"
 #include "app/DemoGame.h"
 #include "app/Handover.h"
 #include "app/Journal.h"
@@ -25,6 +28,9 @@
 namespace seneschal {
 
 namespace {
+
+// The keys that leave the game: ESC, and ESC again.
+constexpr size_t kLeaveKeys = 2;
 
 void say(const std::string& text) {
     if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
@@ -42,9 +48,9 @@ int endBySignal(int signo) {
 bool readState(const std::string& path, GameState& game, StateFileLayout& layout) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-        say("seneschal: there is no game state at " + path +
-            ".\nMake a new game with\n    seneschal-state new -o " + path +
-            "\nor try the demo game with\n    seneschal --demo");
+        say("seneschal: there is no game state at " + path + ".\nMake a new game with\n    " +
+            commandFor("seneschal-state") + " new -o " + shellWord(path) +
+            "\nor try the demo game with\n    " + commandFor("seneschal") + " --demo");
         return false;
     }
     std::string error;
@@ -53,6 +59,13 @@ bool readState(const std::string& path, GameState& game, StateFileLayout& layout
         return false;
     }
     return true;
+}
+
+// The game directory: the one that holds the state file.
+std::string gameDirectoryOf(const std::string& statePath) {
+    const size_t slash = statePath.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : statePath.substr(0, slash);
 }
 
 // The year's orders go back into the state file; should that fail, into a
@@ -76,17 +89,56 @@ bool saveState(const std::string& path, const GameState& game, const StateFileLa
     return false;
 }
 
+// One key from the terminal, as the game's own prompts take it: no Enter,
+// no echo. Ctrl-C and Ctrl-\ come back as their bytes.
+int readOneKey() {
+    termios saved{};
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) return std::getchar();
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    unsigned char key = 0;
+    ssize_t n;
+    do n = ::read(STDIN_FILENO, &key, 1);
+    while (n < 0 && errno == EINTR);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    return n == 1 ? key : EOF;
+}
+
+// What the resume prompt needs besides the key count.
+struct ResumeContext {
+    const std::string& statePath;
+    StateLock& lock;
+};
+
 bool askToResume(size_t keyCount, const void* context) {
-    const auto& statePath = *static_cast<const std::string*>(context);
+    const auto& c = *static_cast<const ResumeContext*>(context);
     std::printf(
-        "The orders phase of %s was cut off after %zu keys.\n"
+        "The orders phase of %s stopped after %zu keys.\n"
         "Go on where it stopped? [Y/n] ",
-        statePath.c_str(), keyCount);
+        c.statePath.c_str(), keyCount);
     std::fflush(stdout);
-    char answer[64] = {};
-    if (std::fgets(answer, sizeof answer, stdin) == nullptr) return true;
-    // Starting afresh keeps the journal aside, so either answer loses nothing.
-    return answer[0] != 'n' && answer[0] != 'N';
+    for (;;) {
+        const int key = readOneKey();
+        if (key == EOF || key == 'y' || key == 'Y' || key == '\r' || key == '\n' || key == ' ') {
+            std::printf("yes\n");
+            return true;
+        }
+        // Starting afresh keeps the journal aside, so either answer loses nothing.
+        if (key == 'n' || key == 'N') {
+            std::printf("no\n");
+            return false;
+        }
+        if (key == 27 || key == 3 || key == 'q' || key == 'Q') {
+            // Not now: nothing started, the journal stays as it is.
+            std::printf("\nNothing was started; the journal stays for the next start.\n");
+            c.lock.release();
+            std::fflush(nullptr);
+            std::_Exit(key == 3 ? 128 + SIGINT : kExitOk);
+        }
+    }
 }
 
 // What is left to do once the game has stopped, whichever way.
@@ -94,15 +146,49 @@ struct Ending {
     StateLock& lock;
     Journal& journal;
     const std::string& statePath;
-    const std::string& farewell;
+    // The demo's fresh game directory, removed at the end when it holds
+    // nothing worth keeping; empty for a game of the player's own.
+    const std::string& demoDirectory;
 };
+
+// Removes the demo's directory when it holds only what the demo put there:
+// no journal to go on with, no saved year, no picture. True when it stays.
+bool keepDemoDirectory(const std::string& directory) {
+    if (directory.empty()) return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "game.state" && name != "msg.dat" && name != "helpc.bld" &&
+            name != "game.state.lock") {
+            return true;
+        }
+    }
+    std::filesystem::remove_all(directory, ec);
+    return ec.value() != 0;
+}
+
+// Said last, on the restored terminal: where the demo game stays, if it does.
+void sayWhereTheDemoIs(const Ending& e) {
+    if (keepDemoDirectory(e.demoDirectory)) {
+        std::printf("The demo game is in %s.\n", e.demoDirectory.c_str());
+    }
+}
 
 // Restores the terminal first, so that whatever is said next can be read.
 void closeDown(TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, const Ending& e) {
     speaker.reset();
     terminal.close();
     e.lock.release();
-    if (!e.farewell.empty()) std::printf("%s\n", e.farewell.c_str());
+}
+
+// The game stopped before its end: the journal is kept when it holds a key
+// (without the last leaveKeys, the keys that left), and the player told how
+// to go on.
+void keepTheOrders(const Ending& e, size_t leaveKeys) {
+    if (!e.journal.keepForLater(leaveKeys)) return;
+    std::printf("The orders so far are kept in %s.\nTo go on where they stopped, run\n    %s %s\n",
+                journalPathFor(e.statePath).c_str(), commandFor("seneschal").c_str(),
+                shellWord(e.statePath).c_str());
 }
 
 // The phase has run to its end: saved and handed over, or left with ESC ESC.
@@ -110,7 +196,8 @@ int finishPhase(const PhaseResult& result, const GameState& game, const StateFil
                 TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, const Ending& e) {
     if (result.end == PhaseEnd::left) {
         closeDown(terminal, speaker, e);
-        e.journal.finish();
+        keepTheOrders(e, kLeaveKeys);
+        sayWhereTheDemoIs(e);
         return kExitOk;
     }
     // Saved while the screen still shows the game, said once the terminal is back.
@@ -119,9 +206,11 @@ int finishPhase(const PhaseResult& result, const GameState& game, const StateFil
     closeDown(terminal, speaker, e);
     if (!saved) {
         say(report);  // the journal stays, with every order of the year
+        sayWhereTheDemoIs(e);
         return kExitBadFile;
     }
     e.journal.finish();
+    sayWhereTheDemoIs(e);
     std::string message;
     std::fflush(nullptr);  // the next program takes over this process
     handOver(result.nextProgram, e.statePath, message);
@@ -143,12 +232,14 @@ int playInTerminal(GameState& game, const StateFileLayout& layout, const Options
                    const JournalStart& start, const Ending& e) {
     auto display = std::make_unique<TextDisplay>();
     auto turn = std::make_unique<TurnState>();
+    const std::string gameDirectory = gameDirectoryOf(e.statePath);
     // The sound device first: what its libraries may print goes to the shell's
     // screen, not over the game's.
     TerminalPresenter presenter;
     std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, &presenter);
     std::string error;
-    std::unique_ptr<TerminalFrontEnd> terminal = TerminalFrontEnd::open(*display, {}, error);
+    std::unique_ptr<TerminalFrontEnd> terminal =
+        TerminalFrontEnd::open(*display, gameDirectory, error);
     if (!terminal) {
         say("seneschal: " + error);
         // Nothing was played: a fresh journal goes, a resumed one stays for next time.
@@ -161,31 +252,30 @@ int playInTerminal(GameState& game, const StateFileLayout& layout, const Options
     ReplaySpeaker replaySpeaker(*speaker, keyboard);
     FixedClock clock(start.seed);
     Random random;
-    GameFiles files;
+    GameFiles files(gameDirectory);
     Platform io{*display, keyboard, replaySpeaker, clock, random, files};
     Phase phase{game, *turn, io};
-    const std::string kept = "The orders so far are kept in " + journalPathFor(e.statePath) +
-                             "; start seneschal on " + e.statePath + " again to go on.";
     try {
         return finishPhase(runOrdersPhase(phase), game, layout, *terminal, speaker, e);
     } catch (const TerminalStop& stop) {
         closeDown(*terminal, speaker, e);
-        std::printf("%s\n", kept.c_str());
+        keepTheOrders(e, 0);
+        sayWhereTheDemoIs(e);
         return endBySignal(stop.signal);
     } catch (const std::exception& x) {
         closeDown(*terminal, speaker, e);
         say(std::string("seneschal: the game stopped on an unexpected error: ") + x.what());
-        say(kept);
+        keepTheOrders(e, 0);
+        sayWhereTheDemoIs(e);
         return kExitBadFile;
     }
 }
 
-// Plays the state at statePath (already read) in the terminal; farewell is
-// said on the restored terminal however the game ends. Every key is kept in
-// the state's journal until the phase ends, so that a game cut off (a signal,
-// a lost terminal, an error) can go on where it stopped.
+// Plays the state at statePath (already read) in the terminal. Every key is
+// kept in the state's journal until the phase ends, so that a game cut off
+// (a signal, a lost terminal, an error) or left can go on where it stopped.
 int playLive(GameState& game, const StateFileLayout& layout, const std::string& statePath,
-             const Options& options, const std::string& farewell) {
+             const Options& options, const std::string& demoDirectory) {
     std::string error;
     std::optional<StateLock> lock = StateLock::take(statePath, error);
     if (!lock) {
@@ -199,11 +289,12 @@ int playLive(GameState& game, const StateFileLayout& layout, const std::string& 
     const auto freshSeed =
         static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
     Journal journal;
-    const JournalStart start = startJournal(journal, statePath, freshSeed, askToResume, &statePath);
+    const ResumeContext context{statePath, *lock};
+    const JournalStart start = startJournal(journal, statePath, freshSeed, askToResume, &context);
     if (!start.message.empty()) std::printf("%s\n", start.message.c_str());
     if (!start.ok) return kExitBadFile;
     return playInTerminal(game, layout, options, start,
-                          Ending{*lock, journal, statePath, farewell});
+                          Ending{*lock, journal, statePath, demoDirectory});
 }
 
 }  // namespace
@@ -226,18 +317,17 @@ int runDemo(const Options& options) {
         say("seneschal: " + error);
         return kExitBadFile;
     }
-    // The game directory is the current directory: the phase finds its files there.
-    if (::chdir(directory.c_str()) != 0) {
-        say("seneschal: cannot go into " + directory + ": " + std::strerror(errno));
-        return kExitBadFile;
-    }
-    const std::string where = "The demo game is in " + directory + ".";
-    std::printf("%s\n", where.c_str());
-    std::fflush(stdout);
+    // Named whole, so that every path the game prints works from the player's shell.
+    const std::string statePath = directory + "/game.state";
     auto game = std::make_unique<GameState>();
     StateFileLayout layout;
-    if (!readState("game.state", *game, layout)) return kExitBadFile;
-    return playLive(*game, layout, "game.state", options, where);
+    int status = kExitBadFile;
+    if (readState(statePath, *game, layout)) {
+        status = playLive(*game, layout, statePath, options, directory);
+    }
+    // A start that failed leaves nothing behind; a game played says where it is.
+    keepDemoDirectory(directory);
+    return status;
 }
 
 }  // namespace seneschal

@@ -80,6 +80,39 @@ TEST_F(JournalTest, TheDiskIsAtMostOneKeyBehind) {
     EXPECT_EQ(again.durableKeys(), 1U);
 }
 
+// Leaving the game keeps the journal without the keys that left, so that a
+// resume stands where the player was; with nothing else in it, it goes.
+TEST_F(JournalTest, LeavingKeepsTheKeysBeforeTheLeavingOnes) {
+    struct Case {
+        std::string typed;
+        bool resumedFirst;  // a resumed journal counts the keys it already held
+        std::string kept;   // empty: removed
+    };
+    const Case cases[] = {
+        {"68\x1b\x1b", false, "68"},
+        {"\x1b\x1b", false, ""},
+        {"\x1b", false, ""},
+        {"6\x1b\x1b", true, "N6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::remove(journalPathFor(state_));
+        if (c.resumedFirst) leaveJournal(3, 'N');
+        Journal journal;
+        const JournalStart start = startJournal(journal, state_, 9, yes, nullptr);
+        ASSERT_TRUE(start.ok) << start.message;
+        for (const char k : c.typed) journal.append(static_cast<uint8_t>(k));
+        EXPECT_EQ(journal.keepForLater(2), !c.kept.empty());
+        if (c.kept.empty()) {
+            EXPECT_FALSE(fs::exists(journalPathFor(state_)));
+            continue;
+        }
+        const JournalScan scan = scanJournal(journalPathFor(state_), *fileCrc(state_));
+        EXPECT_EQ(scan.found, JournalFound::matching);
+        EXPECT_EQ(std::string(scan.keys.begin(), scan.keys.end()), c.kept);
+    }
+}
+
 TEST_F(JournalTest, AMatchingJournalIsResumedWithItsSeedAndGoesOn) {
     leaveJournal(42, 'N');
     Journal second;

@@ -116,6 +116,27 @@ TEST_F(ResumeTest, DecliningStartsAfreshAndKeepsTheOldJournal) {
     EXPECT_EQ(readBytes(dir_.file("fresh.state")), readBytes(dir_.file("whole.state")));
 }
 
+// ESC ESC leaves the game and writes nothing, but keeps the orders typed so
+// far: coming back, the player goes on where they left.
+TEST_F(ResumeTest, LeftWithEscEscAndResumedHandsOverTheSameState) {
+    const std::string state = dir_.file("game.state");
+    const size_t typed = 12;
+    writeText(dir_.file("first"), kKeys.substr(0, typed) + "\x1b\x1b");
+    const ProgramRun left =
+        runProgram(kSeneschal, {"--headless", "--journal", "--seed", "13", "--keys",
+                                dir_.file("first"), "--out", dir_.file("left.state"), state});
+    ASSERT_EQ(left.status, 0) << left.err;
+    EXPECT_FALSE(exists(dir_.file("left.state"))) << "leaving writes no state";
+    EXPECT_EQ(readBytes(state + ".journal").size(), 10U + typed) << "without the ESC keys";
+
+    writeText(dir_.file("rest"), kKeys.substr(typed));
+    const ProgramRun resumed =
+        runProgram(kSeneschal, {"--headless", "--journal", "--resume", "--keys", dir_.file("rest"),
+                                "--out", dir_.file("resumed.state"), state});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(readBytes(dir_.file("resumed.state")), readBytes(dir_.file("whole.state")));
+}
+
 TEST_F(ResumeTest, AJournalOfAnotherStateIsNeverReplayed) {
     const std::string state = dir_.file("game.state");
     cutOffAfterFiveKeys(state);

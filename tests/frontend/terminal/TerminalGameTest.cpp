@@ -203,7 +203,8 @@ TEST_F(TerminalGame, DemoGreetsMovesReportsAndLeaves) {
     session_->send("Escape");
     expectRestored(0);
     EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.lock")) << "given up at the end";
-    EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "a clean end";
+    EXPECT_TRUE(std::filesystem::exists(demo + "/game.state.journal")) << "kept for coming back";
+    EXPECT_NE(session_->capture().find("To go on where they stopped, run"), std::string::npos);
 }
 
 TEST_F(TerminalGame, ScrollsAndAReportLeaveTheScreenAsAFreshDrawShowsIt) {
@@ -283,19 +284,34 @@ TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders
     std::ofstream(dir_.path() + "/again") << "";
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     expectRestored(128 + SIGTERM);
-    EXPECT_NE(session_->capture().find("The orders so far are kept in game.state.journal"),
-              std::string::npos);
+    std::string said = session_->capture();
+    std::erase(said, '\n');  // long paths wrap
+    EXPECT_NE(
+        said.find("The orders so far are kept in " + demoDirectory() + "/game.state.journal."),
+        std::string::npos)
+        << said;
 
     // Started again, it offers to go on, replays the keys and stands where it stopped.
     ASSERT_TRUE(session_->waitFor("Go on where it stopped? [Y/n]")) << session_->capture();
-    session_->send("Enter");
+    session_->send("y");  // one key, no Enter
     ASSERT_TRUE(session_->waitFor(status)) << session_->capture();
     EXPECT_NE(session_->capture().find("Ducats: 480"), std::string::npos);
     session_->send("Escape");
     ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
     session_->send("Escape");
     EXPECT_TRUE(session_->waitFor("SENESCHAL-AGAIN=0")) << session_->capture();
-    EXPECT_FALSE(std::filesystem::exists(demo + "/game.state.journal")) << "removed at a clean end";
+    EXPECT_TRUE(std::filesystem::exists(demo + "/game.state.journal")) << "left, so kept again";
+}
+
+// A demo that never got a key leaves no game directory behind.
+TEST_F(TerminalGame, ADemoStoppedBeforeAnyKeyLeavesNoDirectory) {
+    ASSERT_GE(session_->waitFor({"runners bring messages", "thy seneschal awaits orders"}), 0)
+        << session_->capture();
+    ASSERT_FALSE(demoDirectory().empty()) << "made before the game starts";
+    session_->send("C-c");
+    ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=130")) << session_->capture();
+    EXPECT_TRUE(demoDirectory().empty()) << demoDirectory();
+    EXPECT_EQ(session_->capture().find("The demo game is in"), std::string::npos);
 }
 
 // Stopped with Ctrl-Z in a shell with job control and brought back with fg,
