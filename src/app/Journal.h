@@ -80,8 +80,8 @@ class Journal {
     std::string path_;
     int fd_ = -1;
     size_t earlierKeys_ = 0;  // the keys a resumed journal held before this run
-    std::thread syncer_;  // runs fdatasync; not started when threads cannot be had
-    std::mutex mutex_;    // guards the counts and flags below
+    std::thread syncer_;      // runs fdatasync; not started when threads cannot be had
+    std::mutex mutex_;        // guards the counts and flags below
     std::condition_variable changed_;
     uint64_t written_ = 0;
     uint64_t durable_ = 0;
