@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileIo.h"
 #include "reports/HelpImage.h"
 #include "state/RuleTables.h"
 #include "state/StateFile.h"
@@ -224,24 +225,9 @@ void rank(GameState& g) {
 }
 
 bool writeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const int why = errno;
-    if (::close(fd) != 0 || done < bytes.size()) {
-        error = "cannot write " + path + ": " + std::strerror(done < bytes.size() ? why : errno);
-        return false;
-    }
-    return true;
+    if (writeNewFile(path, bytes, 0644, error)) return true;
+    error = path + ": " + error;
+    return false;
 }
 
 }  // namespace
@@ -286,9 +272,7 @@ std::string demoDispatchText() {
 }
 
 std::string createDemoDirectory(std::string& error) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/seneschal-demo-XXXXXX";
+    std::string pattern = temporaryDirectory() + "/seneschal-demo-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a game directory " + pattern + ": " + std::strerror(errno);
         return {};

@@ -1,10 +1,9 @@
 #include "app/Headless.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,17 +14,22 @@
 #include "frontend/headless/HeadlessSpeaker.h"
 #include "frontend/headless/ScreenLog.h"
 #include "phase/Driver.h"
+#include "platform/FileIo.h"
 #include "state/StateFile.h"
 
 namespace seneschal {
 
 namespace {
 
+// Far more keys than any script needs; a larger file is not a key script.
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+
+// A script may be a pipe (a shell's process substitution) as well as a file,
+// so it is read as a stream.
 bool readKeys(const std::string& path, std::vector<uint8_t>& keys) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    keys.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const FileHandle fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    std::string error;
+    return fd.open() && readToEnd(fd.get(), kMaxScriptBytes, keys, error);
 }
 
 struct FileCloser {

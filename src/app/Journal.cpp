@@ -3,16 +3,16 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "platform/FileIo.h"
+#include "state/StateFile.h"
 
 namespace seneschal {
 
@@ -24,40 +24,28 @@ constexpr std::array<uint8_t, 4> kMagic{'S', 'N', 'S', 'J'};
 constexpr uint8_t kVersion = 1;
 constexpr size_t kHeaderSize = 10;
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
+// A journal longer than this is no journal of a phase.
+constexpr size_t kMaxJournalBytes = kHeaderSize + kMaxJournalKeys;
 
 }  // namespace
 
 std::optional<uint32_t> fileCrc(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!readWhole(path, bytes)) return std::nullopt;
+    std::string error;
+    if (!readStateFileBytes(path, bytes, error)) return std::nullopt;
     // A state file ends in the CRC of what comes before it, and that is its
     // identity. (The CRC of a whole such file would be the same for every state.)
     const size_t covered = bytes.size() >= 4 ? bytes.size() - 4 : bytes.size();
-    return static_cast<uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(covered)));
+    return stateCrc(std::span<const uint8_t>(bytes).first(covered));
 }
 
 JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
     JournalScan scan;
     std::vector<uint8_t> bytes;
     if (::access(journalPath.c_str(), F_OK) != 0) return scan;
-    if (!readWhole(journalPath, bytes) || bytes.size() < kHeaderSize ||
+    std::string error;
+    if (!readWholeFile(journalPath, kMaxJournalBytes, Links::refuse, bytes, error) ||
+        bytes.size() < kHeaderSize ||
         !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()) || bytes[4] != kVersion ||
         bytes[5] > 59) {
         scan.found = JournalFound::damaged;
@@ -94,7 +82,7 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
                                                   static_cast<uint8_t>(stateCrc >> 8U),
                                                   static_cast<uint8_t>(stateCrc >> 16U),
                                                   static_cast<uint8_t>(stateCrc >> 24U)};
-    if (fd_ < 0 || !writeAll(fd_, header.data(), header.size()) || ::fsync(fd_) != 0) {
+    if (fd_ < 0 || !writeAll(fd_, header) || ::fsync(fd_) != 0) {
         error = "cannot write the journal " + path + ": " + std::strerror(errno);
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -176,7 +164,7 @@ void Journal::append(uint8_t key) {
         failed = failed_;
     }
     // Written before the key is acted on: an order typed is an order kept.
-    if (!failed && writeAll(fd_, &key, 1)) {
+    if (!failed && writeAll(fd_, std::span<const uint8_t>(&key, 1))) {
         if (syncer_.joinable()) {
             {
                 const std::lock_guard lock(mutex_);

@@ -21,6 +21,10 @@
 
 namespace seneschal {
 
+// The most keys a journal holds: far more than any player types in a phase
+// (a key a second for three months), so that a longer file is damaged.
+inline constexpr size_t kMaxJournalKeys = size_t{8} << 20;
+
 // The identity a journal is tied to: the CRC-32 that a state file carries at its
 // end (computed over the bytes before it); none when the file is unreadable.
 std::optional<uint32_t> fileCrc(const std::string& path);

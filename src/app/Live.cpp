@@ -22,6 +22,7 @@
 #include "frontend/audio/AudioSpeaker.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
 #include "phase/Driver.h"
+#include "platform/FileIo.h"
 #include "platform/Presenter.h"
 #include "state/StateFile.h"
 
@@ -75,16 +76,17 @@ bool saveState(const std::string& path, const GameState& game, const StateFileLa
                std::string& report) {
     std::string error;
     if (writeStateFile(path, game, layout, error)) return true;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string rescue = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                               "/seneschal-saved-" + std::to_string(::getpid()) + ".state";
+    // A fresh name, made exclusively: the temporary directory is everyone's.
+    const std::string directory = temporaryDirectory();
     std::string rescueError;
-    if (writeStateFile(rescue, game, layout, rescueError)) {
+    const std::string rescue = writeFreshFile(directory, "seneschal-saved-", ".state",
+                                              encodeState(game, layout), rescueError);
+    if (!rescue.empty()) {
         report = "seneschal: the game could not be saved in " + path + " (" + error +
                  "); it is saved in " + rescue + " instead.";
     } else {
         report = "seneschal: the game could not be saved in " + path + " (" + error + ") nor in " +
-                 rescue + " (" + rescueError + ").";
+                 directory + " (" + rescueError + ").";
     }
     return false;
 }

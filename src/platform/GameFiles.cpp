@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/FileIo.h"
+
 namespace seneschal {
 
 GameFiles::GameFiles(std::string_view directory) {
@@ -30,8 +32,11 @@ bool GameFiles::pathOf(const char* name, std::array<char, 4096>& out) const {
 bool GameFiles::openDispatchFile() {
     closeDispatchFile();
     std::array<char, 4096> path{};
+    lastFault_ = FileFault::Kind::system;
     if (!pathOf("msg.dat", path)) return false;
-    dispatchFd_ = ::open(path.data(), O_RDONLY | O_CLOEXEC);
+    FileFault fault;
+    dispatchFd_ = openRegularFile(path.data(), O_RDONLY, Links::follow, fault).release();
+    lastFault_ = fault.kind;
     return dispatchFd_ >= 0;
 }
 
@@ -51,8 +56,11 @@ long GameFiles::readDispatchFile(char* buffer, long size) {
 long GameFiles::readHelpFile(uint8_t* buffer, long size, bool& longer) {
     longer = false;
     std::array<char, 4096> path{};
+    lastFault_ = FileFault::Kind::system;
     if (!pathOf("helpc.bld", path)) return -1;
-    const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
+    FileFault fault;
+    const int fd = openRegularFile(path.data(), O_RDONLY, Links::follow, fault).release();
+    lastFault_ = fault.kind;
     if (fd < 0) return -1;
     long total = 0;
     while (total < size) {

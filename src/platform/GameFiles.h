@@ -1,11 +1,15 @@
 // The two game files that the phase reads from the game directory: the
 // dispatch file "msg.dat" and the help image "helpc.bld". Plain reads into the
-// caller's buffers, so that nothing is allocated while the phase runs.
+// caller's buffers, so that nothing is allocated while the phase runs. Either
+// may be a link to a file elsewhere, but only a regular file is read: a FIFO
+// or a device in its place is never opened for reading and cannot block.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/FileIo.h"
 
 namespace seneschal {
 
@@ -17,7 +21,8 @@ class GameFiles {
     GameFiles(const GameFiles&) = delete;
     GameFiles& operator=(const GameFiles&) = delete;
 
-    // Closes any open dispatch file and opens "msg.dat"; false when it cannot be opened.
+    // Closes any open dispatch file and opens "msg.dat"; false when it cannot
+    // be opened or is not a regular file.
     bool openDispatchFile();
     void closeDispatchFile();
     [[nodiscard]] bool dispatchFileOpen() const { return dispatchFd_ >= 0; }
@@ -26,14 +31,19 @@ class GameFiles {
     long readDispatchFile(char* buffer, long size);
 
     // Reads "helpc.bld" into buffer: the count read, or -1 when it cannot be
-    // read. longer is set when the file holds more than size bytes.
+    // read or is not a regular file. longer is set when the file holds more
+    // than size bytes.
     long readHelpFile(uint8_t* buffer, long size, bool& longer);
+
+    // Why the last of the two files asked for could not be opened.
+    [[nodiscard]] FileFault::Kind lastFault() const { return lastFault_; }
 
   private:
     bool pathOf(const char* name, std::array<char, 4096>& out) const;
 
     std::array<char, 4096> directory_{};
     int dispatchFd_ = -1;
+    FileFault::Kind lastFault_ = FileFault::Kind::none;
 };
 
 }  // namespace seneschal

@@ -164,7 +164,9 @@ bool writeNews(Phase& phase) {
     if (!phase.io.files.openDispatchFile()) {
         writeHeading(phase);
         plainColours(phase);
-        print(phase, "msg.dat cannot be opened: no news");
+        print(phase, phase.io.files.lastFault() == FileFault::Kind::notRegular
+                         ? "msg.dat not a file: no news"
+                         : "msg.dat cannot be opened: no news");
         return true;
     }
     DispatchReader reader(phase.io.files);

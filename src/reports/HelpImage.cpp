@@ -17,8 +17,12 @@ constexpr int kProblemRow = 25;
 // block page 1 can take, so that a longer file shows itself.
 using HelpBuffer = std::array<uint8_t, kHelpHeaderBytes + kPageBytes>;
 
-HelpFileProblem checkHelpFile(const HelpBuffer& buffer, long count, bool longer, int& length) {
-    if (count < 0) return HelpFileProblem::unreadable;
+HelpFileProblem checkHelpFile(const HelpBuffer& buffer, long count, bool longer,
+                              FileFault::Kind fault, int& length) {
+    if (count < 0) {
+        return fault == FileFault::Kind::notRegular ? HelpFileProblem::notAFile
+                                                    : HelpFileProblem::unreadable;
+    }
     if (count < kHelpHeaderBytes) return HelpFileProblem::cutShort;
     if (buffer[0] != kHelpMarker) return HelpFileProblem::badMarker;
     length = buffer[5] | (buffer[6] << 8);
@@ -31,6 +35,8 @@ std::string_view problemText(HelpFileProblem problem) {
     switch (problem) {
         case HelpFileProblem::unreadable:
             return "cannot read helpc.bld: built-in help";
+        case HelpFileProblem::notAFile:
+            return "helpc.bld not a file: built-in help";
         case HelpFileProblem::cutShort:
             return "helpc.bld cut short: built-in help";
         case HelpFileProblem::badMarker:
@@ -56,7 +62,8 @@ HelpFileProblem loadHelpImage(Phase& phase) {
     const long count =
         phase.io.files.readHelpFile(buffer.data(), static_cast<long>(buffer.size()), longer);
     int length = 0;
-    const HelpFileProblem problem = checkHelpFile(buffer, count, longer, length);
+    const HelpFileProblem problem =
+        checkHelpFile(buffer, count, longer, phase.io.files.lastFault(), length);
     if (problem == HelpFileProblem::none) {
         copyIntoHelpPage(phase, std::span<const uint8_t>(buffer).subspan(kHelpHeaderBytes, length));
         return problem;

@@ -25,7 +25,8 @@ inline constexpr int kHelpPageBytes = 2 * kScreenRows * kScreenCols;
 // Why the help file could not be used.
 enum class HelpFileProblem {
     none,
-    unreadable,  // missing, or not a file that can be read
+    unreadable,  // missing, or cannot be read
+    notAFile,    // a FIFO, a device or a directory, never read
     cutShort,    // shorter than its header, or than the length its header gives
     badMarker,   // the first byte is not 0xFD
     tooLong,     // the block would not fit into display page 1

@@ -49,15 +49,16 @@ bool decodeState(std::span<const uint8_t> bytes, GameState& game, StateFileLayou
                  std::string& error);
 std::vector<uint8_t> encodeState(const GameState& game, const StateFileLayout& layout);
 
+// The bytes of the state file at path (a link to one is followed), refused
+// when it is not a regular file or larger than any state.
+bool readStateFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 bool readStateFile(const std::string& path, GameState& game, StateFileLayout& layout,
                    std::string& error);
-// Atomic: a temporary file in the same directory, flushed, then renamed over
-// the target; the previous file is kept as path + ".bak". On failure the target
-// is as it was and no temporary file is left.
+// Atomic, with the previous file kept as path + ".bak"; a path that is a
+// symbolic link is written where it points, and stays a link
+// (writeFileAtomically of platform/FileIo.h). On failure the target is as it
+// was and no temporary file is left.
 bool writeStateFile(const std::string& path, const GameState& game, const StateFileLayout& layout,
                     std::string& error);
-// The same for bytes already encoded.
-bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                         std::string& error);
 
 }  // namespace seneschal

@@ -260,14 +260,20 @@ TEST(Dispatches, NoDispatchesAnnouncedNeverOpensTheFile) {
 TEST(Dispatches, ADamagedFileSaysWhatIsWrongAndTheTurnGoesOn) {
     struct Case {
         const char* name;
-        const char* file;  // null: no msg.dat; "/": msg.dat is a directory
+        // null: no msg.dat; "/", "|": msg.dat is a directory, a FIFO;
+        // "@path": a link to path
+        const char* file;
         int count;
         std::vector<std::string_view> lines;  // rows 2.. at house 1's wait
     };
     const std::string_view capture = "A knight captured B archer at  1  1 ";
     for (const Case& c : {
              Case{"missing", nullptr, 2, {"msg.dat cannot be opened: no news"}},
-             Case{"unreadable", "/", 1, {"msg.dat could not be read"}},
+             Case{"a directory", "/", 1, {"msg.dat not a file: no news"}},
+             Case{"a FIFO, never opened", "|", 1, {"msg.dat not a file: no news"}},
+             Case{"a link to a device", "@/dev/zero", 1, {"msg.dat not a file: no news"}},
+             // A file of the system whose first bytes cannot be read.
+             Case{"unreadable", "@/proc/self/mem", 1, {"msg.dat could not be read"}},
              Case{"empty", "", 2, {"msg.dat: only 0 of 2 dispatches"}},
              Case{"short", "1,1,3,2,5,1,1\n1,1,3", 3, {capture, "msg.dat: only 1 of 3 dispatches"}},
              Case{"not a number",
@@ -283,8 +289,13 @@ TEST(Dispatches, ADamagedFileSaysWhatIsWrongAndTheTurnGoesOn) {
              Case{"short, nothing shown", "1,2,3,3,5,1,1", 2, {"msg.dat: only 1 of 2 dispatches"}},
          }) {
         GameDir dir;
+        const std::string file = dir.path + "/msg.dat";
         if (c.file != nullptr && std::string_view(c.file) == "/") {
-            std::filesystem::create_directory(std::filesystem::path(dir.path) / "msg.dat");
+            std::filesystem::create_directory(file);
+        } else if (c.file != nullptr && std::string_view(c.file) == "|") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else if (c.file != nullptr && c.file[0] == '@') {
+            std::filesystem::create_symlink(c.file + 1, file);
         } else if (c.file != nullptr) {
             dir.writeMessages(c.file);
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,10 +67,13 @@ std::vector<uint8_t> pageBytes(const Harness& h, int p, int count = kPageBytes) 
 }
 
 // Runs H with the keys in a game directory holding the given help file (none when empty).
+// Or, with make, whatever make puts where the file would be.
 struct HelpRun {
-    explicit HelpRun(const std::vector<uint8_t>* file, std::string_view keys = "Cx")
+    explicit HelpRun(const std::vector<uint8_t>* file, std::string_view keys = "Cx",
+                     void (*make)(const std::string& path) = nullptr)
         : h(makeGame(), dir.path()) {
         if (file != nullptr) dir.writeHelp(*file);
+        if (make != nullptr) make(dir.path() + "/helpc.bld");
         setColours(h.phase, kBlack, kCyan);
         exhausted = h.run(keys, showSummaryOrHelp);
     }
@@ -215,15 +219,32 @@ TEST(SummaryOrHelp, ADamagedHelpFileShowsTheBuiltInPage) {
     };
     const auto builtIn = builtInHelpImage().subspan(kHelpHeaderBytes);
     const std::vector<uint8_t> expected(builtIn.begin(), builtIn.begin() + cellOffset(25, 1));
-    for (const Case& c : cases) {
-        HelpRun run(c.file.empty() ? nullptr : &c.file);
-        EXPECT_EQ(pageBytes(run.h, kPage, cellOffset(25, 1)), expected) << c.name;
-        const std::string line = c.message + std::string(38 - c.message.size(), ' ');
-        EXPECT_EQ(run.h.text(25, 1, 38, kPage), line) << c.name;
+    const auto check = [&](const HelpRun& run, const std::string& message, const char* name) {
+        EXPECT_EQ(pageBytes(run.h, kPage, cellOffset(25, 1)), expected) << name;
+        const std::string line = message + std::string(38 - message.size(), ' ');
+        EXPECT_EQ(run.h.text(25, 1, 38, kPage), line) << name;
         for (int col = 1; col <= 38; ++col) {
             EXPECT_EQ(run.h.attr(25, col, kPage), attribute(kLightGrey, kBlack))
-                << c.name << " " << col;
+                << name << " " << col;
         }
+    };
+    for (const Case& c : cases)
+        check(HelpRun(c.file.empty() ? nullptr : &c.file), c.message, c.name);
+
+    // What is not a regular file is never read, and a FIFO never blocks.
+    struct Place {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Place places[] = {
+        {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Place& place : places) {
+        check(HelpRun(nullptr, "Cx", place.make), "helpc.bld not a file: built-in help",
+              place.name);
     }
 }
 

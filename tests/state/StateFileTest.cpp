@@ -526,7 +526,19 @@ TEST_F(StateFileOnDisk, ReportsFilesThatCannotBeReadOrWritten) {
     EXPECT_FALSE(readStateFile(dir.file("missing.state"), *game, layout, error));
     EXPECT_EQ(error, "cannot be opened (No such file or directory)");
     EXPECT_FALSE(readStateFile(dir.path(), *game, layout, error));
-    EXPECT_EQ(error, "not a regular file");
+    EXPECT_EQ(error, "not a regular file (a directory)");
+    // Nothing blocks, nothing is read without end.
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(readStateFile(dir.file("fifo"), *game, layout, error));
+    EXPECT_EQ(error, "not a regular file (a FIFO)");
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero").c_str()), 0);
+    EXPECT_FALSE(readStateFile(dir.file("zero"), *game, layout, error));
+    EXPECT_EQ(error, "not a regular file (a device)");
+    ASSERT_TRUE(writeBytes(dir.file("huge"), {}));
+    ASSERT_EQ(::truncate(dir.file("huge").c_str(), 65L << 20), 0);  // sparse: no disk used
+    EXPECT_FALSE(readStateFile(dir.file("huge"), *game, layout, error));
+    EXPECT_EQ(error, "too large (68157440 bytes)");
+    for (const char* name : {"fifo", "zero", "huge"}) ::unlink(dir.file(name).c_str());
     EXPECT_FALSE(
         writeStateFile(dir.file("no/such/dir/game.state"), *sample.game, sample.layout, error));
     EXPECT_TRUE(error.starts_with("cannot create a temporary file in " + dir.file("no/such/dir")))

@@ -8,20 +8,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/FileIo.h"
 
 namespace seneschal::test {
 
 class TempDir {
   public:
     TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/seneschal-test-XXXXXX";
+        std::string pattern = temporaryDirectory() + "/seneschal-test-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~TempDir() {
@@ -36,7 +34,7 @@ class TempDir {
     // The names in the directory, sorted.
     [[nodiscard]] std::vector<std::string> entries() const { return namesIn(path_); }
 
-  private:
+    // The names in any directory, sorted.
     static std::vector<std::string> namesIn(const std::string& dir) {
         std::vector<std::string> names;
         if (DIR* d = ::opendir(dir.c_str())) {
@@ -49,6 +47,8 @@ class TempDir {
         std::sort(names.begin(), names.end());
         return names;
     }
+
+  private:
     static void removeTree(const std::string& path) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -62,9 +62,12 @@ class TempDir {
     std::string path_;
 };
 
+// The bytes of a file; none when it cannot be read.
 inline std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, size_t{1} << 30, Links::follow, bytes, error)) bytes.clear();
+    return bytes;
 }
 
 inline bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

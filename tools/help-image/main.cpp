@@ -3,14 +3,15 @@
 // that gives the program the same bytes as its built-in copy.
 //
 //   seneschal-help-image SOURCE HELPC.BLD BUILTIN.CPP
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "HelpSource.h"
+#include "platform/FileIo.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ using seneschal::helpimage::PageBytes;
 // ignores both words, only the length counts.
 constexpr unsigned kSavedSegment = 0xB800;
 constexpr unsigned kSavedOffset = 0x0800;
+// Far beyond any help page source.
+constexpr size_t kMaxSourceBytes = size_t{1} << 20;
 
 std::vector<uint8_t> helpFile(const PageBytes& page) {
     std::vector<uint8_t> file{0xFD};
@@ -50,20 +53,11 @@ std::string builtInSource(const std::vector<uint8_t>& file) {
     return out.str();
 }
 
-// Writes through a temporary file renamed into place, so that a failed build
-// never leaves half a file that looks up to date.
-bool writeWhole(const std::string& path, const char* data, size_t size) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(data, static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+// Written atomically, so that a failed build never leaves half a file that
+// looks up to date.
+bool writeWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    std::string error;
+    return seneschal::writeFileAtomically(path, bytes, error, seneschal::Backup::none);
 }
 
 }  // namespace
@@ -73,22 +67,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: seneschal-help-image SOURCE HELPC.BLD BUILTIN.CPP\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "seneschal-help-image: cannot read %s\n", argv[1]);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!seneschal::readWholeFile(argv[1], kMaxSourceBytes, seneschal::Links::follow, bytes,
+                                  error)) {
+        std::fprintf(stderr, "seneschal-help-image: %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string source(bytes.begin(), bytes.end());
     PageBytes page{};
-    std::string error;
     if (!seneschal::helpimage::parseHelpSource(source, page, error)) {
         std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
         return 1;
     }
     const std::vector<uint8_t> file = helpFile(page);
     const std::string code = builtInSource(file);
-    if (!writeWhole(argv[2], reinterpret_cast<const char*>(file.data()), file.size()) ||
-        !writeWhole(argv[3], code.data(), code.size())) {
+    if (!writeWhole(argv[2], file) ||
+        !writeWhole(argv[3],
+                    std::span(reinterpret_cast<const uint8_t*>(code.data()), code.size()))) {
         std::fprintf(stderr, "seneschal-help-image: cannot write %s or %s\n", argv[2], argv[3]);
         return 1;
     }

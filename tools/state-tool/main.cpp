@@ -7,14 +7,12 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/FileIo.h"
 #include "state/NewWorld.h"
 #include "state/StateFile.h"
 #include "state/StateText.h"
@@ -92,15 +90,15 @@ bool hasFlag(const Arguments& args, std::string_view name) {
     return std::find(args.flags.begin(), args.flags.end(), name) != args.flags.end();
 }
 
-bool readText(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// Far beyond the text of any state.
+constexpr size_t kMaxTextBytes = size_t{256} << 20;
+
+bool readText(const std::string& path, std::string& text, std::string& error) {
+    std::vector<uint8_t> bytes;
+    const bool read = path == "-" ? readToEnd(STDIN_FILENO, kMaxTextBytes, bytes, error)
+                                  : readWholeFile(path, kMaxTextBytes, Links::follow, bytes, error);
+    text.assign(bytes.begin(), bytes.end());
+    return read;
 }
 
 int build(const Arguments& args) {
@@ -108,10 +106,10 @@ int build(const Arguments& args) {
     if (args.plain.size() != 1 || out.empty()) return usage("build takes a TEXT file and -o STATE");
     const std::string& source = args.plain[0];
     std::string text;
-    if (!readText(source, text)) return refuse(source, "cannot be read");
+    std::string error;
+    if (!readText(source, text, error)) return refuse(source, error);
     auto game = std::make_unique<GameState>();
     StateFileLayout layout;
-    std::string error;
     if (!parseStateText(text, *game, layout, error)) return refuse(source, error);
     const std::vector<uint8_t> bytes = encodeState(*game, layout);
     if (!hasFlag(args, "--unchecked")) {

@@ -1,15 +1,16 @@
 #include "frontend/terminal/Screenshot.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "frontend/terminal/FrameLayout.h"
 #include "frontend/terminal/Palette.h"
 #include "platform/Cp437.h"
+#include "platform/FileIo.h"
 
 namespace seneschal {
 
@@ -51,17 +52,6 @@ void openSpan(std::string& html, uint8_t attr) {
     html += "\">";
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string screenshotHtml(const TextDisplay& display, int page) {
@@ -97,15 +87,17 @@ std::string saveScreenshot(const TextDisplay& display, const std::string& direct
         char name[32];
         std::snprintf(name, sizeof name, "screenshot-%03d.html", n);
         const std::string path = directory.empty() ? name : directory + "/" + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            error = std::strerror(errno);
+        FileFault fault;
+        FileHandle fd = createNewFile(path.c_str(), 0644, fault);
+        if (!fd.open() && fault.error == EEXIST) continue;
+        if (!fd.open()) {
+            error = std::strerror(fault.error);
             return {};
         }
-        const bool written = writeAll(fd, html);
+        const auto bytes = std::span(reinterpret_cast<const uint8_t*>(html.data()), html.size());
+        const bool written = writeAll(fd.get(), bytes);
         const int savedErrno = errno;
-        if (::close(fd) != 0 || !written) {
+        if (!fd.close() || !written) {
             error = std::strerror(written ? errno : savedErrno);
             ::unlink(path.c_str());
             return {};

@@ -1,0 +1,164 @@
+// Opening, reading and writing the game's files, in one place, so that no file
+// in a game directory can block, flood or redirect the game, whoever put it
+// there:
+//
+// - nothing is opened that is not a regular file: a FIFO, a device, a socket
+//   or a directory is refused before it is opened, and a file is opened
+//   without blocking, so that one swapped in meanwhile cannot hang the game;
+// - every read is bounded: a file larger than its kind can be is refused;
+// - a file the game creates is created exclusively (never an existing file,
+//   never through a symbolic link, dangling or not), and a file it writes to
+//   or takes over is opened without following links;
+// - a file that others read (the state, msg.dat) is replaced atomically: a
+//   temporary file in the same directory, flushed, then renamed over it.
+//
+// Files that the game only reads may be reached through a symbolic link (a
+// game kept in a shared folder, linked from the player's directory); a state
+// file that is a link is replaced where the link points, and the link stays.
+//
+// The opening functions take plain C strings and allocate nothing, so that the
+// phase can use them while it runs (msg.dat, helpc.bld); the whole-file
+// functions are for before and after the phase.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace seneschal {
+
+// Whether the last part of a path may be a symbolic link.
+enum class Links : uint8_t {
+    follow,  // a file the game only reads, named by the player
+    refuse,  // a file the game writes to, appends to or takes over
+};
+
+// Why a file could not be opened or read; none when it could.
+struct FileFault {
+    enum class Kind : uint8_t {
+        none,
+        missing,     // nothing there (a dangling link counts as nothing)
+        notRegular,  // a FIFO, a device, a socket or a directory
+        link,        // a symbolic link where none is followed
+        tooLarge,    // more bytes than such a file can hold
+        system,      // any other error of the system, in `error`
+    };
+    Kind kind = Kind::none;
+    int error = 0;     // errno, for missing and system
+    mode_t type = 0;   // the file type found, for notRegular
+    uint64_t size = 0; // the size found, for tooLarge
+
+    [[nodiscard]] bool ok() const { return kind == Kind::none; }
+    // In words, to follow the file's name: "not a regular file (a FIFO)".
+    [[nodiscard]] std::string text() const;
+};
+
+// What kind of file a type of st_mode is, in words: "a FIFO", "a directory".
+[[nodiscard]] const char* fileTypeName(mode_t type);
+
+// A file descriptor that is closed when it goes.
+class FileHandle {
+  public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() { reset(); }
+    FileHandle(FileHandle&& other) noexcept : fd_(other.release()) {}
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool open() const { return fd_ >= 0; }
+    // Gives the descriptor up without closing it.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset();
+    // Closes now, so that a late write error is seen: false on one.
+    bool close();
+
+  private:
+    int fd_ = -1;
+};
+
+// Opens an existing regular file. `flags` is O_RDONLY, O_WRONLY or O_RDWR, with
+// O_APPEND where wanted; the file is never created or truncated here. Anything
+// that is not a regular file is refused before it is opened, and the file is
+// opened without blocking and checked again once open. Allocates nothing.
+FileHandle openRegularFile(const char* path, int flags, Links links, FileFault& fault);
+
+// Creates a new, empty regular file for writing, exclusively: it fails (with
+// EEXIST) when anything at all is at path, a symbolic link included.
+FileHandle createNewFile(const char* path, mode_t mode, FileFault& fault);
+
+// Reads a whole regular file of at most maxBytes. On failure error is one line
+// to follow the file's name ("not a regular file (a FIFO)").
+bool readWholeFile(const std::string& path, size_t maxBytes, Links links,
+                   std::vector<uint8_t>& bytes, std::string& error);
+// Reads an open file, pipe or terminal to its end, at most maxBytes.
+bool readToEnd(int fd, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error);
+
+// Writes all of bytes, through short writes and interruptions; false, with
+// errno set, when the system refuses.
+bool writeAll(int fd, std::span<const uint8_t> bytes);
+
+// Whether an atomic write keeps the file it replaces as path + ".bak".
+enum class Backup : uint8_t { keep, none };
+
+// Replaces the file at path (or, when path is a symbolic link, the file it
+// leads to, in its own directory) with bytes: a temporary file ".NAME.XXXXXX"
+// beside it, flushed, then renamed over it, so that a crash, a full disk or a
+// failed write at any moment leaves either the old file or the new one. A
+// replaced file keeps its permissions, a new one gets those of the umask. On
+// failure the target is as it was, no temporary file is left, and error says
+// why.
+bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         std::string& error, Backup backup = Backup::keep);
+
+// Writes bytes into a new file at path, created exclusively and flushed; on
+// failure nothing is left at path (unless something was there before).
+bool writeNewFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode,
+                  std::string& error);
+
+// Writes bytes into a new file of a fresh name in directory, made of prefix,
+// six random characters and suffix ("seneschal-saved-", ".state"); its path,
+// or empty with error set.
+std::string writeFreshFile(const std::string& directory, const std::string& prefix,
+                           const std::string& suffix, std::span<const uint8_t> bytes,
+                           std::string& error);
+
+// The file that path finally names once its symbolic links are followed (path
+// itself when it is none), relative links taken from the link's directory; a
+// dangling link gives the file it would create. Empty, with error set, for a
+// loop of links.
+std::string resolveLinks(const std::string& path, std::string& error);
+
+// The directory part of a path ("." for none) and the name in it.
+struct PathParts {
+    std::string directory;
+    std::string name;
+};
+[[nodiscard]] PathParts splitPath(const std::string& path);
+
+// Removes the temporary files that an atomic write of path left when it was
+// killed before its rename: regular files of this user named ".NAME.XXXXXX"
+// beside the file path leads to. Only for a caller that holds the file's lock,
+// so that no write in progress loses its file. The count removed.
+int removeLeftoverTemporaries(const std::string& path);
+
+// The directory for temporary files: $TMPDIR when it is set, else /tmp.
+[[nodiscard]] std::string temporaryDirectory();
+
+}  // namespace seneschal
