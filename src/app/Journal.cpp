@@ -45,9 +45,8 @@ JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
     if (::access(journalPath.c_str(), F_OK) != 0) return scan;
     std::string error;
     if (!readWholeFile(journalPath, kMaxJournalBytes, Links::refuse, bytes, error) ||
-        bytes.size() < kHeaderSize ||
-        !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()) || bytes[4] != kVersion ||
-        bytes[5] > 59) {
+        bytes.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()) ||
+        bytes[4] != kVersion || bytes[5] > 59) {
         scan.found = JournalFound::damaged;
         return scan;
     }

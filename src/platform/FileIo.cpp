@@ -71,7 +71,8 @@ bool keepBackup(const std::string& path, std::string& error) {
 bool temporarySuffix(const char* s) {
     for (int i = 0; i < 6; ++i) {
         const char c = s[i];
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!alnum) return false;
     }
     return s[6] == '\0';
@@ -174,8 +175,8 @@ FileHandle openRegularFile(const char* path, int flags, Links links, FileFault& 
 FileHandle createNewFile(const char* path, mode_t mode, FileFault& fault) {
     fault = {};
     // O_EXCL fails on anything at path, a link even when it dangles.
-    FileHandle fd(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                         mode));
+    FileHandle fd(
+        ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
     if (!fd.open()) fault = systemFault(errno);
     return fd;
 }
@@ -288,8 +289,8 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes
         error = withReason(("cannot create a temporary file in " + parts.directory).c_str(), errno);
         return false;
     }
-    const bool written = writeAll(fd.get(), bytes) &&
-                         ::fchmod(fd.get(), modeFor(target)) == 0 && ::fsync(fd.get()) == 0;
+    const bool written = writeAll(fd.get(), bytes) && ::fchmod(fd.get(), modeFor(target)) == 0 &&
+                         ::fsync(fd.get()) == 0;
     if (!written || !fd.close()) {
         error = withReason("cannot be written", errno);
         ::unlink(temp.c_str());

@@ -48,9 +48,9 @@ struct FileFault {
         system,      // any other error of the system, in `error`
     };
     Kind kind = Kind::none;
-    int error = 0;     // errno, for missing and system
-    mode_t type = 0;   // the file type found, for notRegular
-    uint64_t size = 0; // the size found, for tooLarge
+    int error = 0;      // errno, for missing and system
+    mode_t type = 0;    // the file type found, for notRegular
+    uint64_t size = 0;  // the size found, for tooLarge
 
     [[nodiscard]] bool ok() const { return kind == Kind::none; }
     // In words, to follow the file's name: "not a regular file (a FIFO)".

@@ -1,7 +1,5 @@
 // The one way the game opens, reads and writes its files: what it refuses to
 // open, how far it reads, and what it creates and replaces.
-#include "platform/FileIo.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileIo.h"
 #include "support/TempDir.h"
 
 namespace seneschal::test {
@@ -162,7 +161,8 @@ TEST(FileIo, AFileThatIsALinkIsReplacedWhereItPointsAndStaysALink) {
     struct stat st {};
     ASSERT_EQ(::lstat(dir.file("mine/game.state").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(TempDir::namesIn(dir.file("mine")), (std::vector<std::string>{"first", "game.state"}));
+    EXPECT_EQ(TempDir::namesIn(dir.file("mine")),
+              (std::vector<std::string>{"first", "game.state"}));
     EXPECT_EQ(TempDir::namesIn(dir.file("shared")),
               (std::vector<std::string>{"game.state", "game.state.bak"}));
 
