@@ -1,9 +1,9 @@
 // Key 0: a move or hold order for the vassal under the cursor; wizards choose their own.
 #pragma once
 
-#include "phase/Phase.h"
 #include "platform/Random.h"
 #include "state/MapCell.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

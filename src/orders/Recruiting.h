@@ -1,7 +1,7 @@
 // Key A: a noble of the house takes a new vassal into service on the cursor cell.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -2,7 +2,7 @@
 // difficulty does not offer.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -2,7 +2,7 @@
 // position order.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

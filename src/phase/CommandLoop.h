@@ -2,7 +2,7 @@
 // lines refreshed.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

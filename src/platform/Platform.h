@@ -1,5 +1,5 @@
 // The machine the phase believes it runs on, handed to every routine with the
-// game state (see phase/Phase.h).
+// game state (see state/Phase.h).
 #pragma once
 
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 // The news of msg.dat that concerns the current house, shown before its greeting.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

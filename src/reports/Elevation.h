@@ -1,7 +1,7 @@
 // Key E: a knight becomes a baron, a baron a duke.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

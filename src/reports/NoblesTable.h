@@ -1,7 +1,7 @@
 // Key D: the nobles' status table with the current alliances, on display page 2.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

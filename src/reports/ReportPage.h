@@ -2,7 +2,7 @@
 // never touched and comes back as it was when the player presses a key.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -12,8 +12,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "phase/Phase.h"
 #include "screen/Text.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -1,7 +1,7 @@
 // Key U: the count of each house's vassals by kind, on display page 2.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -1,7 +1,7 @@
 // Key H: the terrain and vassal summary, or the help image, on display page 1.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

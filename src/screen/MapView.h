@@ -2,8 +2,8 @@
 // as the current house sees it, with the cursor and its scrolling.
 #pragma once
 
-#include "phase/Phase.h"
 #include "state/MapCell.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

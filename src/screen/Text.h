@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -1,6 +1,6 @@
 #include "state/RuleTables.h"
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

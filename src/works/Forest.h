@@ -1,7 +1,7 @@
 // Keys P, T and F: plant forest, chop forest, set fire.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

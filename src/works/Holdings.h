@@ -1,7 +1,7 @@
 // Keys C, V and R: found the house's chateau, and build villages and towns around it.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

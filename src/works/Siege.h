@@ -1,7 +1,7 @@
 // Key S: a yeoman becomes a siege engine, or a siege engine a yeoman.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

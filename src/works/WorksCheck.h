@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

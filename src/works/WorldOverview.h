@@ -1,7 +1,7 @@
 // Key W: the whole map at half size, with a close-up of the cursor's cells.
 #pragma once
 
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -12,8 +12,8 @@
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/ScreenLog.h"
 #include "phase/Driver.h"
-#include "phase/Phase.h"
 #include "platform/Platform.h"
+#include "state/Phase.h"
 
 namespace seneschal::test {
 

@@ -11,7 +11,7 @@
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/HeadlessSpeaker.h"
 #include "frontend/headless/ScreenLog.h"
-#include "phase/Phase.h"
+#include "state/Phase.h"
 
 namespace seneschal {
 

@@ -8,8 +8,8 @@
 #include "frontend/audio/TimedSpeaker.h"
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/ScreenLog.h"
-#include "phase/Phase.h"
 #include "screen/Text.h"
+#include "state/Phase.h"
 
 namespace seneschal::test {
 namespace {
