@@ -115,6 +115,21 @@ void drawMap(Phase& phase) {
     for (int sr = 1; sr <= kMapViewRows; ++sr) drawMapRow(phase, sr);
 }
 
+void scrollMapWindow(Phase& phase, ScrollDirection direction) {
+    TextDisplay& d = phase.io.display;
+    const int p = d.shownPage();
+    const uint8_t blank = attribute(kLightGrey, kBlack);
+    if (direction == ScrollDirection::up) {
+        d.moveRows(p, 2, kMapViewRows - 1, 1, 1, kScreenCols);
+        d.fill(p, kMapViewRows, 1, kMapViewRows, kScreenCols, ' ', blank);
+        drawMapRow(phase, kMapViewRows);
+    } else {
+        d.moveRows(p, 1, kMapViewRows - 1, 2, 1, kScreenCols);
+        d.fill(p, 1, 1, 1, kScreenCols, ' ', blank);
+        drawMapRow(phase, 1);
+    }
+}
+
 void moveCursor(Phase& phase, int digit) {
     if (digit < 1 || digit > 9) return;
     TurnState& t = phase.turn;

@@ -17,6 +17,9 @@ void computeVisibility(Phase& phase);
 // Draws the 40 cells of screen row sr (1..20) straight into display page 0.
 void drawMapRow(Phase& phase, int sr);
 void drawMap(Phase& phase);
+enum class ScrollDirection { up, down };
+// Moves the 20 x 40 map window by one row and draws the row that comes into view.
+void scrollMapWindow(Phase& phase, ScrollDirection direction);
 // The command loop's action for the digits 1..9.
 void moveCursor(Phase& phase, int digit);
 

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "screen/MapView.h"
-
 namespace seneschal {
 
 void setColours(Phase& phase, int foreground, int background) {
@@ -88,21 +86,6 @@ void shortPause(Phase& phase) {
 void errorBuzz(Phase& phase) {
     phase.io.speaker.tone(600, 2);
     phase.io.speaker.tone(200, 1);
-}
-
-void scrollMapWindow(Phase& phase, ScrollDirection direction) {
-    TextDisplay& d = phase.io.display;
-    const int p = d.shownPage();
-    const uint8_t blank = attribute(kLightGrey, kBlack);
-    if (direction == ScrollDirection::up) {
-        d.moveRows(p, 2, kMapViewRows - 1, 1, 1, kScreenCols);
-        d.fill(p, kMapViewRows, 1, kMapViewRows, kScreenCols, ' ', blank);
-        drawMapRow(phase, kMapViewRows);
-    } else {
-        d.moveRows(p, 1, kMapViewRows - 1, 2, 1, kScreenCols);
-        d.fill(p, 1, 1, 1, kScreenCols, ' ', blank);
-        drawMapRow(phase, 1);
-    }
 }
 
 }  // namespace seneschal

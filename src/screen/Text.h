@@ -59,8 +59,4 @@ void pause(Phase& phase);
 void shortPause(Phase& phase);
 void errorBuzz(Phase& phase);
 
-enum class ScrollDirection { up, down };
-// Moves the 20 x 40 map window by one row and draws the row that comes into view.
-void scrollMapWindow(Phase& phase, ScrollDirection direction);
-
 }  // namespace seneschal
