@@ -13,6 +13,16 @@ namespace seneschal {
 
 namespace {
 
+// Seeds the random generator from the clock's seconds and opens the dispatch
+// file when dispatches are announced. Called once, before the first house.
+void buildRuleTables(Phase& phase) {
+    phase.io.random.seed(static_cast<uint32_t>(phase.io.clock.secondsOfMinute()));
+    if (phase.game.dispatchCount > 0) {
+        // A missing file is found and reported when the dispatches are shown.
+        phase.io.files.openDispatchFile();
+    }
+}
+
 bool playsThisPhase(const GameState& game, int h) {
     return game.houseControl[h] != 0 && game.standing[h] >= 1;
 }

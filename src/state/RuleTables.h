@@ -9,8 +9,6 @@
 
 namespace seneschal {
 
-struct Phase;
-
 enum VassalKind : int16_t {
     kNoVassal = 0,
     kDuke = 1,
@@ -91,9 +89,5 @@ inline constexpr std::array<int16_t, 16> terrainMoveCost{
 //                                         -  P   T   F   V   town C   R   -  -  -
 inline constexpr std::array<int16_t, 11> workCost{0, 40, 10, 10, 50, 60, 90, 50, 0, 0, 0};
 // clang-format on
-
-// Seeds the random generator from the clock's seconds and opens the dispatch
-// file when dispatches are announced. Called once by the driver at start.
-void buildRuleTables(Phase& phase);
 
 }  // namespace seneschal
