@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frontend/headless/HeadlessMachine.h"
+#include "support/HeadlessGame.h"
 
 namespace seneschal::bench {
 

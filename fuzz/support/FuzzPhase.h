@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "frontend/headless/HeadlessMachine.h"
+#include "support/HeadlessGame.h"
 
 namespace seneschal::fuzz {
 

@@ -1,6 +1,6 @@
 // The whole headless machine of a phase that nobody watches: display, script
 // keyboard, logging speaker, a fixed clock, the random generator and the game
-// files. Benchmarks, fuzz targets and long tests run the game on it.
+// files. The headless mode's tests, benchmarks and fuzz targets run the game on it.
 #pragma once
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/HeadlessSpeaker.h"
 #include "frontend/headless/ScreenLog.h"
-#include "state/Phase.h"
+#include "platform/Platform.h"
 
 namespace seneschal {
 
@@ -31,18 +31,6 @@ struct HeadlessMachine {
     Random random;
     GameFiles files;
     Platform io{*display, keyboard, speaker, clock, random, files};
-};
-
-// A game and its turn on a headless machine, ready to run.
-struct HeadlessGame {
-    HeadlessGame(const GameState& initial, std::span<const uint8_t> keys,
-                 std::string_view gameDirectory = {})
-        : game(std::make_unique<GameState>(initial)), machine(keys, nullptr, 0, gameDirectory) {}
-
-    std::unique_ptr<GameState> game;
-    std::unique_ptr<TurnState> turn = std::make_unique<TurnState>();
-    HeadlessMachine machine;
-    Phase phase{*game, *turn, machine.io};
 };
 
 }  // namespace seneschal
