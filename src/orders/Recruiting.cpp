@@ -9,7 +9,6 @@
 #include "screen/Text.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
-#include "works/WorksCheck.h"
 
 namespace seneschal {
 

@@ -90,10 +90,6 @@ void carryOutKey(Phase& phase) {
     }
 }
 
-std::string_view terrainNameOf(int terrain) {
-    return terrain >= 0 && terrain < kTerrainCodes ? terrainName[terrain] : std::string_view{};
-}
-
 std::string_view kindNameOf(int kind) {
     return kind > 0 && kind < static_cast<int>(kindName.size()) ? kindName[kind]
                                                                 : std::string_view{};

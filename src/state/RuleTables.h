@@ -90,4 +90,9 @@ inline constexpr std::array<int16_t, 16> terrainMoveCost{
 inline constexpr std::array<int16_t, 11> workCost{0, 40, 10, 10, 50, 60, 90, 50, 0, 0, 0};
 // clang-format on
 
+// The terrain's name for messages and the status line; a code outside the table has none.
+[[nodiscard]] constexpr std::string_view terrainNameOf(int terrain) {
+    return terrain >= 0 && terrain < kTerrainCodes ? terrainName[terrain] : std::string_view{};
+}
+
 }  // namespace seneschal

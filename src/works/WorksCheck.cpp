@@ -11,10 +11,6 @@ int workPrice(int code) {
     return code >= 0 && code < static_cast<int>(workCost.size()) ? workCost[code] : 0;
 }
 
-std::string_view terrainNameOf(int terrain) {
-    return terrain >= 0 && terrain < kTerrainCodes ? terrainName[terrain] : std::string_view{};
-}
-
 namespace {
 
 // Only a duke or a baron may found a chateau; any vassal will do for the other works.

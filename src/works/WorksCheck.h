@@ -2,8 +2,6 @@
 // treasury, then the worked cell written, redrawn and charged.
 #pragma once
 
-#include <string_view>
-
 #include "state/Phase.h"
 
 namespace seneschal {
@@ -20,7 +18,4 @@ void applyWorkAtCursor(Phase& phase);
 
 // The price of a work code; a code outside the price table costs nothing.
 [[nodiscard]] int workPrice(int code);
-// The terrain's name for the works' messages; a code outside the table has none.
-[[nodiscard]] std::string_view terrainNameOf(int terrain);
-
 }  // namespace seneschal
