@@ -39,6 +39,16 @@ const std::array<char32_t, 256> cp437ToUnicode{
 };
 // clang-format on
 
+std::optional<uint8_t> cp437ByteOf(char32_t codePoint) {
+    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<uint8_t>(codePoint);
+    if (codePoint == 0) return std::nullopt;
+    for (int b = 1; b < 256; ++b) {
+        if (b >= 0x20 && b < 0x7F) continue;
+        if (cp437ToUnicode[b] == codePoint) return static_cast<uint8_t>(b);
+    }
+    return std::nullopt;
+}
+
 int encodeUtf8(char32_t cp, char* out) {
     if (cp < 0x80) {
         out[0] = static_cast<char>(cp);

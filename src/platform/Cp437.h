@@ -3,12 +3,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace seneschal {
 
 // Bytes 1..31 and 127 are their pictures (smileys, suits, arrows, the house);
 // byte 0 is a blank.
 extern const std::array<char32_t, 256> cp437ToUnicode;
+
+// The code page 437 byte of a character, or nothing when the display has no
+// such character. Plain ASCII characters are their own byte.
+[[nodiscard]] std::optional<uint8_t> cp437ByteOf(char32_t codePoint);
 
 // Writes the UTF-8 form of a code point into out (at least 4 bytes); returns the length.
 int encodeUtf8(char32_t codePoint, char* out);

@@ -80,16 +80,6 @@ constexpr bool isFinalByte(uint8_t b) {
 
 }  // namespace
 
-std::optional<uint8_t> cp437ByteOf(char32_t codePoint) {
-    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<uint8_t>(codePoint);
-    if (codePoint == 0) return std::nullopt;
-    for (int b = 1; b < 256; ++b) {
-        if (b >= 0x20 && b < 0x7F) continue;
-        if (cp437ToUnicode[b] == codePoint) return static_cast<uint8_t>(b);
-    }
-    return std::nullopt;
-}
-
 void KeyDecoder::reset() {
     state_ = State::ground;
     parameterCount_ = 0;

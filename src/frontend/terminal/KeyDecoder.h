@@ -61,8 +61,4 @@ class KeyDecoder {
     int utf8Missing_ = 0;
 };
 
-// The code page 437 byte of a character, or nothing when the display has no
-// such character. Plain ASCII characters are their own byte.
-[[nodiscard]] std::optional<uint8_t> cp437ByteOf(char32_t codePoint);
-
 }  // namespace seneschal

@@ -6,6 +6,7 @@
 
 #include "frontend/terminal/KeyDecoder.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
+#include "platform/Cp437.h"
 
 namespace seneschal::test {
 namespace {
