@@ -25,7 +25,7 @@ void BM_drawMap(benchmark::State& state) {
     BenchPhase& p = sharedPhase();
     for (auto _ : state) {
         drawMap(p.phase);
-        benchmark::DoNotOptimize(p.machine.display->page(0));
+        benchmark::DoNotOptimize(p.machine.display.page(0));
     }
 }
 BENCHMARK(BM_drawMap);
@@ -34,7 +34,7 @@ void BM_drawMapRow(benchmark::State& state) {
     BenchPhase& p = sharedPhase();
     for (auto _ : state) {
         drawMapRow(p.phase, 10);
-        benchmark::DoNotOptimize(p.machine.display->page(0));
+        benchmark::DoNotOptimize(p.machine.display.page(0));
     }
 }
 BENCHMARK(BM_drawMapRow);

@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::FuzzPhase p(world, std::span(data + 5, size - 5));
     CheckingKeyboard keyboard(p.machine.keyboard, *p.game);
-    Platform io{*p.machine.display, keyboard,         p.machine.speaker,
-                p.machine.clock,    p.machine.random, p.machine.files};
+    Platform io = p.machine.with(keyboard, p.machine.speaker);
     Phase phase{*p.game, *p.turn, io};
     try {
         (void)runOrdersPhase(phase);

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "app/Journal.h"
-#include "frontend/headless/HeadlessKeyboard.h"
-#include "frontend/headless/HeadlessSpeaker.h"
-#include "frontend/headless/ScreenLog.h"
+#include "frontend/headless/HeadlessMachine.h"
 #include "phase/Driver.h"
 #include "platform/FileIo.h"
 #include "state/StateFile.h"
@@ -115,26 +113,18 @@ int runHeadless(const Options& options) {
         if (!start.ok) return kExitBadFile;
     }
 
-    auto display = std::make_unique<TextDisplay>();
     auto turn = std::make_unique<TurnState>();
-    ScreenLog log(in.logFile.get());
-    HeadlessKeyboard headlessKeys(in.keys, *display, log);
-    if (options.keysPath == "-") headlessKeys.setStream(STDIN_FILENO);
-    HeadlessSpeaker headlessSpeaker(log);
-    JournalKeyboard journalKeys(headlessKeys, journal, start.replay);
-    ReplaySpeaker replaySpeaker(headlessSpeaker, journalKeys);
-    Keyboard& keyboard = options.journal ? static_cast<Keyboard&>(journalKeys) : headlessKeys;
-    Speaker& speaker = options.journal ? static_cast<Speaker&>(replaySpeaker) : headlessSpeaker;
-    FixedClock clock(start.seed);
-    Random random;
-    GameFiles files;
-    Platform io{*display, keyboard, speaker, clock, random, files};
+    auto machine = std::make_unique<HeadlessMachine>(in.keys, in.logFile.get(), start.seed);
+    if (options.keysPath == "-") machine->keyboard.setStream(STDIN_FILENO);
+    JournalKeyboard journalKeys(machine->keyboard, journal, start.replay);
+    ReplaySpeaker replaySpeaker(machine->speaker, journalKeys);
+    Platform io = options.journal ? machine->with(journalKeys, replaySpeaker) : machine->io;
     Phase phase{*in.game, *turn, io};
     try {
-        return finishRun(options, runOrdersPhase(phase), in, journal, log);
+        return finishRun(options, runOrdersPhase(phase), in, journal, machine->log);
     } catch (const KeysExhausted&) {
         // Like a dropped connection: the journal stays for the next start.
-        log.end("keys exhausted");
+        machine->log.end("keys exhausted");
         return kExitKeysExhausted;
     }
 }

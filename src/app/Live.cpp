@@ -23,6 +23,7 @@
 #include "frontend/terminal/TerminalFrontEnd.h"
 #include "phase/Driver.h"
 #include "platform/FileIo.h"
+#include "platform/Machine.h"
 #include "platform/Presenter.h"
 #include "state/StateFile.h"
 
@@ -232,16 +233,16 @@ class TerminalPresenter final : public Presenter {
 // Runs the phase in the terminal with the journal set up by start.
 int playInTerminal(GameState& game, const StateFileLayout& layout, const Options& options,
                    const JournalStart& start, const Ending& e) {
-    auto display = std::make_unique<TextDisplay>();
     auto turn = std::make_unique<TurnState>();
     const std::string gameDirectory = gameDirectoryOf(e.statePath);
+    auto machine = std::make_unique<Machine>(start.seed, gameDirectory);
     // The sound device first: what its libraries may print goes to the shell's
     // screen, not over the game's.
     TerminalPresenter presenter;
     std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, &presenter);
     std::string error;
     std::unique_ptr<TerminalFrontEnd> terminal =
-        TerminalFrontEnd::open(*display, gameDirectory, error);
+        TerminalFrontEnd::open(machine->display, gameDirectory, error);
     if (!terminal) {
         say("seneschal: " + error);
         // Nothing was played: a fresh journal goes, a resumed one stays for next time.
@@ -252,10 +253,7 @@ int playInTerminal(GameState& game, const StateFileLayout& layout, const Options
     presenter.terminal = terminal.get();
     JournalKeyboard keyboard(*terminal, e.journal, start.replay);
     ReplaySpeaker replaySpeaker(*speaker, keyboard);
-    FixedClock clock(start.seed);
-    Random random;
-    GameFiles files(gameDirectory);
-    Platform io{*display, keyboard, replaySpeaker, clock, random, files};
+    Platform io = machine->with(keyboard, replaySpeaker);
     Phase phase{game, *turn, io};
     try {
         return finishPhase(runOrdersPhase(phase), game, layout, *terminal, speaker, e);

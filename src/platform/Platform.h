@@ -1,5 +1,5 @@
-// The machine the phase believes it runs on, handed to every routine with the
-// game state (see state/Phase.h).
+// The machine the phase believes it runs on, as every routine sees it through
+// the context (state/Phase.h); Machine.h puts it together.
 #pragma once
 
 #include "platform/Clock.h"

@@ -173,8 +173,7 @@ TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
                                         script.size());
     HeadlessMachine machine(keys, nullptr, 11);
     CountingKeyboard keyboard(machine.keyboard);
-    Platform io{*machine.display, keyboard,       machine.speaker,
-                machine.clock,    machine.random, machine.files};
+    Platform io = machine.with(keyboard, machine.speaker);
     Phase phase{*game, *turn, io};
 
     allocations = 0;

@@ -313,7 +313,7 @@ TEST(Recruit, TooFewDucatsPausesAndShowsTheMenuAgain) {
     h.beginTurn(1);
     h.pointAt(kRow, kCol);
     RowAtPause speaker(h);
-    Platform io{h.display, h.keyboard, speaker, h.clock, h.random, h.files};
+    Platform io = h.with(h.keyboard, speaker);
     Phase phase{h.game, h.turn, io};
     ASSERT_TRUE(h.run("37", [&](Phase&) { recruitVassal(phase); }));
 

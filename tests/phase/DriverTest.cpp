@@ -35,7 +35,7 @@ TEST(Driver, GreetsOnlyTheHousesThatPlayInNumberOrder) {
         }
         std::optional<uint8_t> pollKey() override { return std::nullopt; }
     } probe(h, greetings, borders);
-    Platform io{h.display, probe, h.speaker, h.clock, h.random, h.files};
+    Platform io = h.with(probe, h.speaker);
     Phase phase{h.game, h.turn, io};
     const PhaseResult r = runOrdersPhase(phase);
     ASSERT_EQ(greetings.size(), 2U);

@@ -73,7 +73,7 @@ struct ScreenProbe final : Keyboard {
 // Runs the whole phase, answering waits until the given number have been seen.
 std::vector<Wait> runWaits(Harness& h, int waits) {
     ScreenProbe probe(h, waits - 1);
-    Platform io{h.display, probe, h.speaker, h.clock, h.random, h.files};
+    Platform io = h.with(probe, h.speaker);
     Phase phase{h.game, h.turn, io};
     try {
         (void)runOrdersPhase(phase);

@@ -182,7 +182,7 @@ TEST(Elevation, TheFanfarePlaysBeforeTheTreasuryIsCharged) {
         int before = 0;
     } witness(h, v);
     witness.before = strength;
-    Platform io{h.display, h.keyboard, witness, h.clock, h.random, h.files};
+    Platform io = h.with(h.keyboard, witness);
     Phase phase{h.game, h.turn, io};
     elevateVassal(phase);
     EXPECT_TRUE(witness.heard);
@@ -197,7 +197,7 @@ TEST(Elevation, TheHeadlessLogRecordsTheFanfareAsATune) {
     ASSERT_NE(out, nullptr);
     ScreenLog log(out);
     HeadlessSpeaker speaker(log);
-    Platform io{h.display, h.keyboard, speaker, h.clock, h.random, h.files};
+    Platform io = h.with(h.keyboard, speaker);
     Phase phase{h.game, h.turn, io};
     elevateVassal(phase);
     std::rewind(out);

@@ -27,9 +27,7 @@ void setLand(GameState& g, int row, int col, int house, int terrain) {
 }
 
 Harness::Harness(GameState initial, std::string_view gameDir)
-    : game(std::move(initial)), files(gameDir) {
-    random.seed(7);
-}
+    : Machine(7, gameDir), game(std::move(initial)) {}
 
 void Harness::keys(std::string_view s) {
     script.assign(s.begin(), s.end());

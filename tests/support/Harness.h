@@ -12,7 +12,7 @@
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/ScreenLog.h"
 #include "phase/Driver.h"
-#include "platform/Platform.h"
+#include "platform/Machine.h"
 #include "state/Phase.h"
 
 namespace seneschal::test {
@@ -48,7 +48,8 @@ void setLand(GameState& game, int row, int col, int house, int terrain);
 // A message row as writeMessage leaves it: the text, then blanks to column 38.
 std::string messageRow(std::string_view text);
 
-struct Harness {
+// The machine's keyboard reads the script below, and its speaker records.
+struct Harness : Machine {
     explicit Harness(GameState initial = makeGame(), std::string_view gameDir = {});
 
     // Replaces the key script; the keyboard then reads from its start.
@@ -87,15 +88,11 @@ struct Harness {
 
     GameState game;
     TurnState turn;
-    TextDisplay display;
     std::vector<uint8_t> script;
     ScreenLog log{nullptr};
     HeadlessKeyboard keyboard{script, display, log};
     RecordingSpeaker speaker;
-    FixedClock clock{7};
-    Random random;
-    GameFiles files;
-    Platform io{display, keyboard, speaker, clock, random, files};
+    Platform io = with(keyboard, speaker);
     Phase phase{game, turn, io};
 };
 

@@ -8,6 +8,7 @@
 #include "frontend/audio/TimedSpeaker.h"
 #include "frontend/headless/HeadlessKeyboard.h"
 #include "frontend/headless/ScreenLog.h"
+#include "platform/Machine.h"
 #include "screen/Text.h"
 #include "state/Phase.h"
 
@@ -148,14 +149,11 @@ struct PhaseOnTimedSpeaker {
     TimedSpeaker speaker{clock, &sink, nullptr};
     GameState game;
     TurnState turn;
-    TextDisplay display;
+    Machine machine{0};
     std::vector<uint8_t> script;
     ScreenLog log{nullptr};
-    HeadlessKeyboard keyboard{script, display, log};
-    FixedClock seconds{0};
-    Random random;
-    GameFiles files{""};
-    Platform io{display, keyboard, speaker, seconds, random, files};
+    HeadlessKeyboard keyboard{script, machine.display, log};
+    Platform io = machine.with(keyboard, speaker);
     Phase phase{game, turn, io};
 };
 
