@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandNames.h"
 #include "app/DemoGame.h"
 #include "app/Handover.h"
+#include "app/Installation.h"
 #include "app/Journal.h"
 #include "app/StateLock.h"
 #include "frontend/audio/AudioSpeaker.h"
@@ -253,6 +253,7 @@ int playInTerminal(GameState& game, const StateFileLayout& layout, const Options
     presenter.terminal = terminal.get();
     JournalKeyboard keyboard(*terminal, e.journal, start.replay);
     ReplaySpeaker replaySpeaker(*speaker, keyboard);
+    machine->files.setHelpFallback(installedDataDirectory());
     Platform io = machine->with(keyboard, replaySpeaker);
     Phase phase{game, *turn, io};
     try {

@@ -6,15 +6,37 @@
 namespace seneschal {
 
 const char* const kUsage =
-    "usage: seneschal [STATE]                 play the orders phase on STATE (default game.state)\n"
-    "       seneschal --demo                  play a demo game in a fresh game directory\n"
-    "       seneschal --headless --keys FILE [--screens LOG] [--out FILE] [--seed S]\n"
-    "                            [--journal] [--resume | --fresh] [STATE]\n"
-    "       seneschal --help | --version\n"
-    "options: --quiet     no sound\n"
-    "         --resume    replay the journal of an unfinished phase without asking\n"
-    "         --fresh     start afresh, keeping an unfinished journal as .journal.old\n"
-    "         --keys -    headless keys from standard input, read as they come\n";
+    "Usage: seneschal [OPTION]... [STATE]\n"
+    "  or:  seneschal --demo [OPTION]...\n"
+    "  or:  seneschal --headless --keys FILE [OPTION]... [STATE]\n"
+    "Play the orders phase of a hot-seat game of feudal houses on the state file\n"
+    "STATE (game.state unless named), in this terminal. The game directory is the\n"
+    "one that holds STATE: the dispatches (msg.dat), the help page (helpc.bld) and\n"
+    "the F12 pictures are there.\n"
+    "\n"
+    "Options:\n"
+    "  --demo          play a demo game in a fresh game directory\n"
+    "  --quiet         no sound\n"
+    "  --wide          two terminal columns for each cell of the page, the shape of\n"
+    "                  a 40-column screen (the default where the terminal is wide\n"
+    "                  enough)\n"
+    "  --narrow        one terminal column for each cell of the page\n"
+    "  --resume        replay the journal of an unfinished phase without asking\n"
+    "  --fresh         start afresh, keeping an unfinished journal as .journal.old\n"
+    "  --help          show this text and stop\n"
+    "  --version       show the version and stop\n"
+    "\n"
+    "Headless options, for scripts and tests:\n"
+    "  --headless      play on an in-memory display, with the keys of --keys\n"
+    "  --keys FILE     the keys, one byte each (27 is ESC); - reads them from\n"
+    "                  standard input as they come\n"
+    "  --screens LOG   append every screen the game waits on to LOG\n"
+    "  --out FILE      where the handed-over state is written (default: STATE)\n"
+    "  --seed S        the random seed, 0..59 (default: the clock's seconds)\n"
+    "  --journal       keep an orders journal, as live play does\n"
+    "\n"
+    "Exit status: 0 handed over or left, 1 bad input file, 2 bad command line,\n"
+    "3 next program not started, 4 keys exhausted.\n";
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
     Options o;
@@ -39,6 +61,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mode = Mode::headless;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--wide") {
+            o.cells = Options::Cells::wide;
+        } else if (a == "--narrow") {
+            o.cells = Options::Cells::narrow;
         } else if (a == "--journal") {
             o.journal = true;
         } else if (a == "--resume") {

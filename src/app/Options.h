@@ -16,6 +16,9 @@ struct Options {
     std::string outPath;      // --out (default: the state itself)
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
     bool quiet = false;       // --quiet: no sound
+    // How many terminal columns a cell of the page takes: two where the
+    // terminal is wide enough, unless --wide or --narrow says.
+    enum class Cells { fit, wide, narrow } cells = Cells::fit;
     // Headless: keep an orders journal beside the state (live play always does),
     // and how to answer when a matching journal is found.
     bool journal = false;

@@ -53,11 +53,29 @@ long GameFiles::readDispatchFile(char* buffer, long size) {
     }
 }
 
+void GameFiles::setHelpFallback(std::string_view directory) {
+    const size_t n = std::min(directory.size(), helpFallback_.size() - 1);
+    if (n > 0) std::memcpy(helpFallback_.data(), directory.data(), n);
+    helpFallback_[n] = '\0';
+    hasHelpFallback_ = true;
+}
+
 long GameFiles::readHelpFile(uint8_t* buffer, long size, bool& longer) {
-    longer = false;
     std::array<char, 4096> path{};
     lastFault_ = FileFault::Kind::system;
     if (!pathOf("helpc.bld", path)) return -1;
+    const long count = readHelpFileAt(path, buffer, size, longer);
+    if (count >= 0 || lastFault_ != FileFault::Kind::missing || !hasHelpFallback_) return count;
+    if (helpFallback_[0] == '\0') return kNoHelpFile;
+    const int n = std::snprintf(path.data(), path.size(), "%s/helpc.bld", helpFallback_.data());
+    if (n <= 0 || static_cast<size_t>(n) >= path.size()) return kNoHelpFile;
+    const long installed = readHelpFileAt(path, buffer, size, longer);
+    return installed < 0 && lastFault_ == FileFault::Kind::missing ? kNoHelpFile : installed;
+}
+
+long GameFiles::readHelpFileAt(const std::array<char, 4096>& path, uint8_t* buffer, long size,
+                               bool& longer) {
+    longer = false;
     FileFault fault;
     const int fd = openRegularFile(path.data(), O_RDONLY, Links::follow, fault).release();
     lastFault_ = fault.kind;

@@ -30,18 +30,29 @@ class GameFiles {
     // end, -1 on an error or when no file is open.
     long readDispatchFile(char* buffer, long size);
 
-    // Reads "helpc.bld" into buffer: the count read, or -1 when it cannot be
-    // read or is not a regular file. longer is set when the file holds more
-    // than size bytes.
+    // Where an installed game keeps its own help file, looked in when the
+    // game directory has none. Once set (even to an empty directory: nothing
+    // installed), a help file found in neither place is no fault.
+    void setHelpFallback(std::string_view directory);
+
+    // Reads "helpc.bld" into buffer: the count read, -1 when it cannot be
+    // read or is not a regular file, or kNoHelpFile when there is none and
+    // that is no fault (see setHelpFallback). longer is set when the file
+    // holds more than size bytes.
     long readHelpFile(uint8_t* buffer, long size, bool& longer);
+    static constexpr long kNoHelpFile = -2;
 
     // Why the last of the two files asked for could not be opened.
     [[nodiscard]] FileFault::Kind lastFault() const { return lastFault_; }
 
   private:
     bool pathOf(const char* name, std::array<char, 4096>& out) const;
+    long readHelpFileAt(const std::array<char, 4096>& path, uint8_t* buffer, long size,
+                        bool& longer);
 
     std::array<char, 4096> directory_{};
+    std::array<char, 4096> helpFallback_{};
+    bool hasHelpFallback_ = false;
     int dispatchFd_ = -1;
     FileFault::Kind lastFault_ = FileFault::Kind::none;
 };

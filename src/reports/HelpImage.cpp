@@ -61,6 +61,11 @@ HelpFileProblem loadHelpImage(Phase& phase) {
     bool longer = false;
     const long count =
         phase.io.files.readHelpFile(buffer.data(), static_cast<long>(buffer.size()), longer);
+    if (count == GameFiles::kNoHelpFile) {
+        // Nothing was ever installed: the built-in page is the help, no fault.
+        copyIntoHelpPage(phase, builtInHelpImage().subspan(kHelpHeaderBytes));
+        return HelpFileProblem::none;
+    }
     int length = 0;
     const HelpFileProblem problem =
         checkHelpFile(buffer, count, longer, phase.io.files.lastFault(), length);

@@ -105,7 +105,7 @@ TEST_F(StateTool, ABadCommandLineIsNamed) {
     for (const auto& [args, message] : cases) {
         const ProgramRun r = runProgram(kStateTool, args);
         EXPECT_EQ(r.status, 2) << message;
-        EXPECT_TRUE(r.err.starts_with("seneschal-state: " + message + "\nusage: ")) << r.err;
+        EXPECT_TRUE(r.err.starts_with("seneschal-state: " + message + "\nUsage: ")) << r.err;
     }
     EXPECT_TRUE(dir.entries().empty());
 }

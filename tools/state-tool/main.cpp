@@ -26,16 +26,30 @@ constexpr int kBadFile = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "usage: seneschal-state build TEXT -o STATE [--unchecked]\n"
-    "                                     a state from its text form (TEXT - for standard input)\n"
-    "       seneschal-state dump STATE [-o TEXT]\n"
-    "                                     the text form of a state (to standard output by "
-    "default)\n"
-    "       seneschal-state check STATE  whether the game would load the state\n"
-    "       seneschal-state new [--seed N] [--houses 1..6] [--rows 1..40] [--cols 1..60]\n"
-    "                           [--difficulty 1..4] -o STATE\n"
-    "                                     a new random world; the same seed gives the same world\n"
-    "--unchecked writes a state even when the game would refuse it (for tests).\n"
+    "Usage: seneschal-state build TEXT -o STATE [--unchecked]\n"
+    "  or:  seneschal-state dump STATE [-o TEXT]\n"
+    "  or:  seneschal-state check STATE\n"
+    "  or:  seneschal-state new [OPTION]... -o STATE\n"
+    "Make, read and check the state files that the phase programs of a game of\n"
+    "feudal houses hand on to each other.\n"
+    "\n"
+    "Commands:\n"
+    "  build TEXT -o STATE   a state from its text form (TEXT - for standard input)\n"
+    "  dump STATE [-o TEXT]  the text form of a state (to standard output by default)\n"
+    "  check STATE           whether the game would load the state\n"
+    "  new -o STATE          a new random world; the same seed gives the same world\n"
+    "\n"
+    "Options:\n"
+    "  --seed N              the world's seed (default: the clock)\n"
+    "  --houses 1..6         how many houses play (new)\n"
+    "  --rows 1..40          the map's rows (new)\n"
+    "  --cols 1..60          the map's columns (new)\n"
+    "  --difficulty 1..4     which commands are open (new)\n"
+    "  --unchecked           write a state even when the game would refuse it, for\n"
+    "                        tests (build)\n"
+    "  --help                show this text and stop\n"
+    "  --version             show the version and stop\n"
+    "\n"
     "The text form is described in docs/state-format.md.\n";
 
 int usage(const std::string& problem) {
@@ -206,6 +220,10 @@ int main(int argc, char** argv) {
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h") {
         std::fputs(kUsageText, stdout);
+        return kOk;
+    }
+    if (command == "--version") {
+        std::printf("seneschal-state %s\n", SENESCHAL_VERSION);
         return kOk;
     }
     Arguments args;

@@ -1,4 +1,4 @@
-#include "app/CommandNames.h"
+#include "app/Installation.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +43,18 @@ std::string ownDirectory() {
     const std::string path(buffer, static_cast<size_t>(n));
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+
+std::string installedDataDirectory() {
+    const std::string own = ownDirectory();
+    const std::string candidates[] = {
+        own.empty() ? std::string{} : own + "/" + SENESCHAL_DATA_FROM_BIN,
+        SENESCHAL_DATA_DIR,
+    };
+    for (const std::string& dir : candidates) {
+        if (!dir.empty() && ::access((dir + "/helpc.bld").c_str(), R_OK) == 0) return dir;
+    }
+    return {};
 }
 
 std::string commandFor(std::string_view program) {

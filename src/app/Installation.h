@@ -1,5 +1,6 @@
-// How the player is told to run one of the game's programs: by its name where
-// the shell finds this very program on PATH, else by the path that works from
+// Where the game is installed: the directory of its programs and of its data,
+// and how the player is told to run one of its programs: by name where the
+// shell finds this very program on PATH, else by the path that works from
 // anywhere, so that every command the game prints can be copied as it stands.
 #pragma once
 
@@ -10,6 +11,11 @@ namespace seneschal {
 
 // The directory of the running executable, or empty when it cannot be known.
 [[nodiscard]] std::string ownDirectory();
+
+// The installed data directory (share/seneschal beside the programs' bin/,
+// or where the build said it would be installed) when it holds the help
+// file; empty when the game was never installed.
+[[nodiscard]] std::string installedDataDirectory();
 
 // The command that starts `program` (one of the programs installed beside
 // this one): its bare name when PATH leads to the copy beside this program,
