@@ -79,6 +79,7 @@ TerminalCodes terminalCodesFromTerminfo() {
     c.deleteChars = stringCapability("dch");
     c.deleteChar = stringCapability("dch1");
     c.eraseChars = stringCapability("ech");
+    c.repeat = stringCapability("rep");
     c.autoMargins = flagCapability("am");
     c.lateWrap = flagCapability("xenl");
     c.colourErase = flagCapability("bce");

@@ -40,6 +40,7 @@ struct TerminalCodes {
     std::string deleteChars;    // dch (count)
     std::string deleteChar;     // dch1
     std::string eraseChars;     // ech (count): blanks without moving the cursor
+    std::string repeat;         // rep (character, count): the character count times
     bool autoMargins = false;   // am: writing the last column wraps
     bool lateWrap = false;      // xenl: ... only with the next character
     bool colourErase = false;   // bce: erased cells take the background in force

@@ -17,6 +17,9 @@ uint8_t noteAttribute(int border) {
     return attribute(light ? kBlack : kBrightWhite, border & 15);
 }
 
+// Beyond the cells: clearing, a scroll, the cursor's place and visibility.
+constexpr size_t kScreenCodeBytes = 1024;
+
 uint8_t frameAttribute(int border) {
     return attribute(border == kLightGrey ? kBlack : kLightGrey, border & 15);
 }
@@ -62,6 +65,8 @@ void TerminalScreen::setSize(int rows, int cols) {
     layout_ = layoutFor(rows_, cols_);
     picture_.assign(static_cast<size_t>(rows_) * cols_, TerminalCell{});
     writer_.setSize(rows_, cols_);
+    // Room for a screen drawn from scratch: the game's screens take no memory.
+    out_.reserve(picture_.size() * kMostCellBytes + kScreenCodeBytes);
 }
 
 void TerminalScreen::setNote(std::string_view note) {

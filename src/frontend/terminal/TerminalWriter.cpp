@@ -12,10 +12,8 @@ constexpr int kUnknown = -2;  // a position, colour or state the writer does not
 constexpr TerminalCell kUnknownCell{0xFFFFFFFF, kPlainStyle};
 constexpr TerminalCell kBlankCell{U' ', kPlainStyle};
 
-// A scroll costs about as much as writing two rows; erasing pays from about
-// eight blanks.
+// A scroll costs about as much as writing two rows.
 constexpr int kMinScrollGain = 2;
-constexpr int kMinErase = 8;
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -55,6 +53,14 @@ void TerminalWriter::setSize(int rows, int cols) {
     rows_ = std::max(rows, 0);
     cols_ = std::max(cols, 0);
     have_.assign(static_cast<size_t>(rows_) * cols_, kUnknownCell);
+    codes_.setSize(rows_, cols_);
+    // What a row is tried with, made as large as it can get, so that the
+    // game's screens are written without taking memory.
+    const size_t rowBytes = static_cast<size_t>(cols_) * kMostCellBytes;
+    shifted_.reserve(rowBytes);
+    plain_.reserve(rowBytes);
+    savedRow_.reserve(static_cast<size_t>(cols_));
+    afterShiftRow_.reserve(static_cast<size_t>(cols_));
     cleared_ = false;
     row_ = col_ = kUnknown;
     // Others (curses, after a stop) may have changed the attributes and the cursor.
@@ -72,12 +78,12 @@ void TerminalWriter::update(std::span<const TerminalCell> want, CursorPlace curs
 }
 
 void TerminalWriter::restore(std::string& out) {
-    appendCode(out, codes_.plain);
-    appendCode(out, codes_.plainColours);
+    out += codes_.plain;
+    out += codes_.plainColours;
     lookKnown_ = false;
-    if (cursorShown_ != 1 || brightCursor_) appendCode(out, codes_.showCursor);
+    if (cursorShown_ != 1 || brightCursor_) out += codes_.showCursor;
     cursorShown_ = kUnknown;
-    if (rows_ > 0) appendCode(out, codes_.moveTo, rows_ - 1, 0);
+    if (rows_ > 0) out += codes_.moveTo(rows_ - 1, 0);
     std::fill(have_.begin(), have_.end(), kUnknownCell);
     cleared_ = false;
     row_ = col_ = kUnknown;
@@ -88,7 +94,7 @@ void TerminalWriter::clearScreen(std::string& out) {
     if (codes_.clear.empty()) return;  // every cell is unknown and gets written
     // The cleared cells take the background in force on some terminals.
     setLook(kPlainStyle, out);
-    appendCode(out, codes_.clear);
+    out += codes_.clear;
     std::fill(have_.begin(), have_.end(), kBlankCell);
     row_ = col_ = 0;
 }
@@ -102,7 +108,7 @@ bool TerminalWriter::rowShows(std::span<const TerminalCell> want, int wantRow, i
 // The longest run of wanted rows that the terminal shows one row further down
 // (they moved up) or up; scrolled into place when that spares enough rows.
 void TerminalWriter::scrollMovedLines(std::span<const TerminalCell> want, std::string& out) {
-    if (codes_.scrollRegion.empty()) return;
+    if (codes_.raw().scrollRegion.empty()) return;
     struct Run {
         int first = 0;
         int last = -1;
@@ -133,11 +139,11 @@ void TerminalWriter::scrollMovedLines(std::span<const TerminalCell> want, std::s
     const int top = best.shift == 1 ? best.first : best.first - 1;
     const int bottom = best.shift == 1 ? best.last + 1 : best.last;
     setLook(kPlainStyle, out);  // the row scrolled in takes the background in force
-    appendCode(out, codes_.scrollRegion, top, bottom);
+    out += codes_.scrollRegion(top, bottom);
     // Setting the region leaves the cursor anywhere: an absolute move.
-    appendCode(out, codes_.moveTo, best.shift == 1 ? bottom : top, 0);
-    appendCode(out, best.shift == 1 ? codes_.scrollForward : codes_.scrollReverse);
-    appendCode(out, codes_.scrollRegion, 0, rows_ - 1);
+    out += codes_.moveTo(best.shift == 1 ? bottom : top, 0);
+    out += best.shift == 1 ? codes_.scrollForward : codes_.scrollReverse;
+    out += codes_.scrollRegion(0, rows_ - 1);
     row_ = col_ = kUnknown;
 
     const auto rowAt = [this](int y) {
@@ -156,7 +162,8 @@ void TerminalWriter::scrollMovedLines(std::span<const TerminalCell> want, std::s
 // character deleted at one end and one inserted at the other put the stretch
 // in place and leave the rest of the row, frame and margins, where it was.
 TerminalWriter::Shift TerminalWriter::shiftFor(std::span<const TerminalCell> row, int y) {
-    if (codes_.insertChars.empty() || (codes_.deleteChar.empty() && codes_.deleteChars.empty()))
+    if (codes_.raw().insertChars.empty() ||
+        (codes_.deleteChar.empty() && codes_.raw().deleteChars.empty()))
         return {};
     const TerminalCell* h = shownRow(y);
     int first = 0;
@@ -220,9 +227,9 @@ void TerminalWriter::recall(const Trial& trial, const std::vector<TerminalCell>&
 void TerminalWriter::deleteCharAt(int y, int x, std::string& out) {
     moveTo(y, x, out);
     if (!codes_.deleteChar.empty()) {
-        appendCode(out, codes_.deleteChar);
+        out += codes_.deleteChar;
     } else {
-        appendCode(out, codes_.deleteChars, 1);
+        out += codes_.deleteChars(1);
     }
     TerminalCell* h = shownRow(y);
     std::copy(h + x + 1, h + cols_, h + x);
@@ -231,7 +238,7 @@ void TerminalWriter::deleteCharAt(int y, int x, std::string& out) {
 
 void TerminalWriter::insertCharAt(int y, int x, std::string& out) {
     moveTo(y, x, out);
-    appendCode(out, codes_.insertChars, 1);
+    out += codes_.insertChars(1);
     TerminalCell* h = shownRow(y);
     std::copy_backward(h + x, h + cols_ - 1, h + cols_);
     h[x] = kUnknownCell;
@@ -240,14 +247,15 @@ void TerminalWriter::insertCharAt(int y, int x, std::string& out) {
 void TerminalWriter::writeChangedCells(std::span<const TerminalCell> w, int y, std::string& out) {
     TerminalCell* h = shownRow(y);
     // Writing the last cell of a terminal that wraps at once would scroll it.
-    const bool cornerScrolls = codes_.autoMargins && !codes_.lateWrap && y == rows_ - 1;
-    for (int x = 0; x < cols_;) {
-        if (w[x] == h[x] || (cornerScrolls && x == cols_ - 1)) {
+    const bool cornerScrolls = codes_.raw().autoMargins && !codes_.raw().lateWrap && y == rows_ - 1;
+    const int writable = cornerScrolls ? cols_ - 1 : cols_;
+    for (int x = 0; x < writable;) {
+        if (w[x] == h[x]) {
             ++x;
             continue;
         }
-        if (const int erased = eraseBlanks(w, y, x, out); erased > 0) {
-            x += erased;
+        if (const int done = writeRun(w, y, x, writable, out); done > 0) {
+            x += done;
             continue;
         }
         reach(w, y, x, out);
@@ -256,30 +264,68 @@ void TerminalWriter::writeChangedCells(std::span<const TerminalCell> w, int y, s
     }
 }
 
-// Blanks from x erased in one go, where the terminal can; how many.
-int TerminalWriter::eraseBlanks(std::span<const TerminalCell> row, int y, int x, std::string& out) {
-    if (codes_.eraseChars.empty() || row[x].glyph != U' ') return 0;
-    const Look& look = looks_[row[x].style];
+bool TerminalWriter::canErase(const TerminalCell& cell) const {
+    if (codes_.raw().eraseChars.empty() || cell.glyph != U' ') return false;
+    const Look& look = looks_[cell.style];
     // Erased cells carry no attributes, and a colour only where the terminal keeps it.
-    if (hasAttributes(look) || (!codes_.colourErase && look.background >= 0)) return 0;
+    return !hasAttributes(look) && (codes_.raw().colourErase || look.background < 0);
+}
+
+// A run of like cells from x up to the last of them that differs, written the
+// shortest way the terminal has: as blanks erased in one go, or the character
+// once and then repeated; how many cells, or 0 when cell by cell is as short.
+int TerminalWriter::writeRun(std::span<const TerminalCell> row, int y, int x, int writable,
+                             std::string& out) {
     const TerminalCell* h = shownRow(y);
     int count = 0;
     for (int n = 0; x + n < cols_ && row[x + n] == row[x]; ++n) {
         if (h[x + n] != row[x]) count = n + 1;
     }
-    if (count < kMinErase) return 0;
-    moveTo(y, x, out);
-    setLook(row[x].style, out);
-    appendCode(out, codes_.eraseChars, count);
-    std::fill(shownRow(y) + x, shownRow(y) + x + count, row[x]);
-    return count;
+    if (count < 3) return 0;
+    constexpr int kNever = 1 << 30;
+    const int glyph = glyphBytes(row[x].glyph);
+    const int byCell = count * glyph;
+    int byErase = kNever;
+    if (canErase(row[x])) {
+        // Erasing leaves the cursor where it was: a change further on needs a motion.
+        bool changesAfter = false;
+        for (int i = x + count; i < writable && !changesAfter; ++i) changesAfter = row[i] != h[i];
+        byErase = static_cast<int>(codes_.eraseChars(count).size()) +
+                  (changesAfter && x + count < cols_
+                       ? static_cast<int>(motionBetween(y, x, y, x + count).size())
+                       : 0);
+    }
+    // Terminals that take an xterm's codes do not all repeat characters beyond
+    // ASCII (tmux does not), so only ASCII characters are repeated.
+    const int repeated = std::min(count, writable - x);
+    int byRepeat = kNever;
+    if (row[x].glyph < 0x80 && repeated >= 2 && !codes_.repeatTo(repeated).empty()) {
+        byRepeat = glyph + static_cast<int>(codes_.repeatTo(repeated).size()) +
+                   (repeated < count ? count - repeated : 0);
+    }
+    if (byCell <= std::min(byErase, byRepeat)) return 0;
+    if (byErase <= byRepeat) {
+        moveTo(y, x, out);
+        setLook(row[x].style, out);
+        out += codes_.eraseChars(count);
+        std::fill(shownRow(y) + x, shownRow(y) + x + count, row[x]);
+        return count;
+    }
+    reach(row, y, x, out);
+    put(row[x], y, x, out);
+    out += codes_.repeatTo(repeated);
+    std::fill(shownRow(y) + x, shownRow(y) + x + repeated, row[x]);
+    col_ = x + repeated;
+    // In the last column the cursor waits to wrap, or has wrapped already.
+    if (col_ >= cols_) row_ = col_ = kUnknown;
+    return repeated;
 }
 
 // Puts the cursor on (y, x): by a motion, or by writing again the few cells
 // before it when that is shorter and needs no change of colours.
 void TerminalWriter::reach(std::span<const TerminalCell> row, int y, int x, std::string& out) {
     if (row_ == y && col_ == x) return;
-    chooseMotion(y, x);
+    const std::string_view motion = motionBetween(row_, col_, y, x);
     if (row_ == y && col_ >= 0 && col_ < x && lookKnown_) {
         int bytes = 0;
         bool sameLook = true;
@@ -287,54 +333,46 @@ void TerminalWriter::reach(std::span<const TerminalCell> row, int y, int x, std:
             sameLook = looks_[row[i].style] == look_ && row[i] == shownRow(y)[i];
             bytes += glyphBytes(row[i].glyph);
         }
-        if (sameLook && bytes < static_cast<int>(best_.size())) {
+        if (sameLook && bytes < static_cast<int>(motion.size())) {
             for (int i = col_; i < x; ++i) put(row[i], y, i, out);
             return;
         }
     }
-    out += best_;
+    out += motion;
     row_ = y;
     col_ = x;
 }
 
 void TerminalWriter::moveTo(int y, int x, std::string& out) {
     if (row_ == y && col_ == x) return;
-    chooseMotion(y, x);
-    out += best_;
+    out += motionBetween(row_, col_, y, x);
     row_ = y;
     col_ = x;
 }
 
-// The shortest motion from where the cursor is to (y, x), into best_.
-void TerminalWriter::chooseMotion(int y, int x) {
-    best_.clear();
-    appendCode(best_, codes_.moveTo, y, x);
-    const auto consider = [this](const std::string& code, int p) {
-        if (code.empty()) return;
-        candidate_.clear();
-        if (p < 0) {
-            appendCode(candidate_, code);
-        } else {
-            appendCode(candidate_, code, p);
-        }
+// The shortest motion from (fromY, fromX), where either may be unknown, to (y, x).
+std::string_view TerminalWriter::motionBetween(int fromY, int fromX, int y, int x) const {
+    std::string_view best = codes_.moveTo(y, x);
+    const auto consider = [&best](std::string_view code) {
         // A line feed may come out as a new line too: never a motion of ours.
-        if (!candidate_.empty() && candidate_.size() < best_.size() &&
-            candidate_.find_first_of("\r\n") == std::string::npos) {
-            best_.swap(candidate_);
+        if (!code.empty() && code.size() < best.size() &&
+            code.find_first_of("\r\n") == std::string_view::npos) {
+            best = code;
         }
     };
-    if (row_ == y && col_ >= 0) {
-        consider(codes_.toColumn, x);
-        if (x > col_) {
-            consider(codes_.right, x - col_);
-            if (x == col_ + 1) consider(codes_.rightOne, -1);
+    if (fromY == y && fromX >= 0) {
+        consider(codes_.toColumn(x));
+        if (x > fromX) {
+            consider(codes_.right(x - fromX));
+            if (x == fromX + 1) consider(codes_.rightOne);
         } else {
-            consider(codes_.left, col_ - x);
-            if (x == col_ - 1) consider(codes_.leftOne, -1);
+            consider(codes_.left(fromX - x));
+            if (x == fromX - 1) consider(codes_.leftOne);
         }
-    } else if (col_ == x && row_ >= 0) {
-        consider(codes_.toRow, y);
+    } else if (fromX == x && fromY >= 0) {
+        consider(codes_.toRow(y));
     }
+    return best;
 }
 
 void TerminalWriter::setLook(uint16_t style, std::string& out) {
@@ -343,29 +381,29 @@ void TerminalWriter::setLook(uint16_t style, std::string& out) {
     // Attributes go off all together, and the colours may go with them.
     if (!lookKnown_ || (look_.bold && !want.bold) || (look_.reverse && !want.reverse) ||
         (look_.dim && !want.dim)) {
-        appendCode(out, codes_.plain);
+        out += codes_.plain;
         look_ = Look{kUnknown, kUnknown};
         // Without colours the terminal's own colours never change.
-        if (codes_.foreground.empty()) look_.foreground = look_.background = -1;
+        if (codes_.raw().foreground.empty()) look_.foreground = look_.background = -1;
         lookKnown_ = true;
     }
     if ((want.foreground < 0 && look_.foreground != want.foreground) ||
         (want.background < 0 && look_.background != want.background)) {
         if (!codes_.plainColours.empty()) {
-            appendCode(out, codes_.plainColours);
+            out += codes_.plainColours;
         } else {
-            appendCode(out, codes_.plain);
+            out += codes_.plain;
             look_.bold = look_.reverse = look_.dim = false;
         }
         look_.foreground = look_.background = -1;
     }
-    if (want.bold && !look_.bold) appendCode(out, codes_.bold);
-    if (want.reverse && !look_.reverse) appendCode(out, codes_.reverse);
-    if (want.dim && !look_.dim) appendCode(out, codes_.dim);
+    if (want.bold && !look_.bold) out += codes_.bold;
+    if (want.reverse && !look_.reverse) out += codes_.reverse;
+    if (want.dim && !look_.dim) out += codes_.dim;
     if (want.foreground >= 0 && want.foreground != look_.foreground)
-        appendCode(out, codes_.foreground, want.foreground);
+        out += codes_.foreground(want.foreground);
     if (want.background >= 0 && want.background != look_.background)
-        appendCode(out, codes_.background, want.background);
+        out += codes_.background(want.background);
     look_ = want;
 }
 
@@ -389,9 +427,9 @@ void TerminalWriter::placeCursor(CursorPlace cursor, std::string& out) {
     }
     if (shown == cursorShown_) return;
     if (shown != 0) {
-        appendCode(out, brightCursor_ ? codes_.brightCursor : codes_.showCursor);
+        out += brightCursor_ ? codes_.brightCursor : codes_.showCursor;
     } else {
-        appendCode(out, codes_.hideCursor);
+        out += codes_.hideCursor;
     }
     cursorShown_ = shown;
 }

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontend/terminal/PreparedCodes.h"
 #include "frontend/terminal/TerminalCodes.h"
 
 namespace seneschal {
@@ -20,6 +22,10 @@ namespace seneschal {
 // A style: a display attribute 0..255, or the terminal's own colours.
 inline constexpr uint16_t kPlainStyle = 256;
 inline constexpr int kStyleCount = 257;
+
+// The most one cell can take to write: a motion, every attribute and both
+// colours set, and the character; what the writer's output is reserved by.
+inline constexpr size_t kMostCellBytes = 96;
 
 struct TerminalCell {
     char32_t glyph = U' ';
@@ -79,10 +85,11 @@ class TerminalWriter {
     [[nodiscard]] Trial remember() const;
     void recall(const Trial& trial, const std::vector<TerminalCell>& cells, int y);
     void writeChangedCells(std::span<const TerminalCell> row, int y, std::string& out);
-    int eraseBlanks(std::span<const TerminalCell> row, int y, int x, std::string& out);
+    [[nodiscard]] bool canErase(const TerminalCell& cell) const;
+    int writeRun(std::span<const TerminalCell> row, int y, int x, int writable, std::string& out);
     void reach(std::span<const TerminalCell> row, int y, int x, std::string& out);
     void moveTo(int y, int x, std::string& out);
-    void chooseMotion(int y, int x);
+    [[nodiscard]] std::string_view motionBetween(int fromY, int fromX, int y, int x) const;
     void setLook(uint16_t style, std::string& out);
     void put(const TerminalCell& cell, int y, int x, std::string& out);
     void deleteCharAt(int y, int x, std::string& out);
@@ -95,7 +102,7 @@ class TerminalWriter {
         return have_.data() + static_cast<size_t>(y) * cols_;
     }
 
-    TerminalCodes codes_;
+    PreparedCodes codes_;
     Looks looks_;
     bool utf8_;
     bool brightCursor_;
@@ -107,9 +114,7 @@ class TerminalWriter {
     int col_;
     Look look_;  // the attributes and colours in force, when lookKnown_
     bool lookKnown_ = false;
-    int cursorShown_;        // 1 shown, 0 hidden, or kUnknown
-    std::string candidate_;  // scratch for choosing cursor motions
-    std::string best_;
+    int cursorShown_;      // 1 shown, 0 hidden, or kUnknown
     std::string shifted_;  // scratch for trying a row both ways
     std::string plain_;
     std::vector<TerminalCell> savedRow_;

@@ -77,6 +77,9 @@ MiniTerminal::Cell MiniTerminal::blank() const {
 void MiniTerminal::feed(std::string_view bytes) {
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
+        // Only the character printed just before can be repeated.
+        if (b == 0x1B && sequence_.empty()) wasRepeatable_ = repeatable_;
+        if (b < 0x20 || b >= 0x7F || !sequence_.empty()) repeatable_ = false;
         if (!sequence_.empty()) {
             sequence_.push_back(ch);
             if (sequence_.size() == 2) {
@@ -132,6 +135,8 @@ void MiniTerminal::feed(std::string_view bytes) {
             utf8Left_ = 1;
         } else if (b >= 0x20 && b < 0x7F) {
             print(b);
+            repeatable_ = true;
+            last_ = b;
         } else {
             unknown_.push_back(std::string(1, ch));
         }
@@ -190,6 +195,16 @@ void MiniTerminal::control(std::string_view params, char final) {
     const std::vector<int> p = numbers(params, final == 'm' ? 0 : 1);
     const bool isPrivate = !params.empty() && params[0] == '?';
     if (!params.empty() && params.back() == ' ') return;  // the cursor's shape
+    if (final == 'b') {
+        // As tmux does: an ASCII character alone is repeated, and only when
+        // it came just before.
+        if (!wasRepeatable_) {
+            unknown_.push_back("CSI " + std::string(params) + "b without a character before it");
+            return;
+        }
+        for (int i = 0; i < std::max(p[0], 1); ++i) print(last_);
+        return;
+    }
     pendingWrap_ = false;
     switch (final) {
         case 'H':

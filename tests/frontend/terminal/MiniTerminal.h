@@ -62,7 +62,10 @@ class MiniTerminal {
     int bottom_;
     Cell pen_;  // the attributes and colours in force
     bool cursorVisible_ = true;
-    std::string sequence_;  // an escape sequence read so far
+    std::string sequence_;        // an escape sequence read so far
+    char32_t last_ = U' ';        // the last character printed, for a repeat
+    bool repeatable_ = false;     // ... and nothing has come since
+    bool wasRepeatable_ = false;  // ... when the escape sequence being read began
     char32_t utf8_ = 0;
     int utf8Left_ = 0;
     std::vector<std::string> unknown_;

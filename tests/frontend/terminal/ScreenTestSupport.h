@@ -38,6 +38,7 @@ inline TerminalCodes xtermCodes() {
     c.deleteChars = "\x1b[%p1%dP";
     c.deleteChar = "\x1b[P";
     c.eraseChars = "\x1b[%p1%dX";
+    c.repeat = "%p1%c\x1b[%p2%{1}%-%db";
     c.autoMargins = true;
     c.lateWrap = true;
     c.colourErase = true;

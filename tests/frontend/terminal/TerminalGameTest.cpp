@@ -25,10 +25,12 @@ constexpr std::string_view kLightBlueText = "38;5;63";
 constexpr std::string_view kBlueBorder = "\x1b[48;5;19m  ";
 
 // True when the screen shows text in the colour of the SGR parameters sgr
-// (other colour changes may come between, a background for one).
+// (other colour changes may come between, a background for one, and blanks,
+// which show no foreground colour).
 bool shownIn(const std::string& screen, std::string_view sgr, std::string_view text) {
-    const std::regex coloured("\x1b\\[" + std::string(sgr) + "m(\x1b\\[[0-9;]*m)*" +
-                              std::string(text));
+    std::string pattern = "\x1b\\[";
+    pattern.append(sgr).append("m(\x1b\\[[0-9;]*m| )*").append(text);
+    const std::regex coloured(pattern);
     return std::regex_search(screen, coloured);
 }
 
