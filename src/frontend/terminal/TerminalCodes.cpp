@@ -3,8 +3,11 @@
 // Functions, not macros: curses would otherwise take over names such as border().
 #define NCURSES_NOMACROS 1
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -20,6 +23,10 @@ std::string stringCapability(const char* name) {
 
 bool flagCapability(const char* name) {
     return ::tigetflag(name) > 0;
+}
+
+int numberCapability(const char* name) {
+    return std::max(::tigetnum(name), 0);
 }
 
 // The length of the padding "$<5>", "$<2.5*/>" at the start of text, or 0.
@@ -83,7 +90,24 @@ TerminalCodes terminalCodesFromTerminfo() {
     c.autoMargins = flagCapability("am");
     c.lateWrap = flagCapability("xenl");
     c.colourErase = flagCapability("bce");
+    c.colours = numberCapability("colors");
+    c.colourPairs = numberCapability("pairs");
     return c;
+}
+
+std::optional<TerminalCodes> terminalCodesForType(const std::string& type) {
+    TERMINAL* const before = ::cur_term;
+    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int status = 0;
+    const bool found = ::setupterm(type.c_str(), fd, &status) == OK;
+    std::optional<TerminalCodes> codes;
+    if (found) {
+        codes = terminalCodesFromTerminfo();
+        ::del_curterm(::cur_term);
+    }
+    ::set_curterm(before);
+    if (fd >= 0) ::close(fd);
+    return codes;
 }
 
 void appendCode(std::string& out, const std::string& code) {

@@ -5,6 +5,7 @@
 // and without colours or attributes it draws without them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace seneschal {
@@ -44,10 +45,15 @@ struct TerminalCodes {
     bool autoMargins = false;   // am: writing the last column wraps
     bool lateWrap = false;      // xenl: ... only with the next character
     bool colourErase = false;   // bce: erased cells take the background in force
+    int colours = 0;            // colors
+    int colourPairs = 0;        // pairs
 };
 
 // The codes of the terminal curses has set up (call after newterm).
 [[nodiscard]] TerminalCodes terminalCodesFromTerminfo();
+// The codes of a terminal of the given type (a TERM value) from the terminfo
+// database, without taking over any terminal; none when the type is unknown.
+[[nodiscard]] std::optional<TerminalCodes> terminalCodesForType(const std::string& type);
 
 // Appends code with its parameters filled in and its padding left out
 // (padding matters to hardware terminals of long ago alone).

@@ -87,6 +87,7 @@ std::string_view TerminalScreen::draw(const TextDisplay& display) {
         cursor.row = layout_.rowOf(display.printRow());
         cursor.col = layout_.colOf(display.printCol());
     }
+    cursor_ = cursor;
     writer_.update(picture_, cursor, out_);
     return out_;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class TerminalScreen {
     [[nodiscard]] std::string_view draw(const TextDisplay& display);
     // The bytes that give the terminal back its own colours and cursor.
     [[nodiscard]] std::string_view restore();
+    // What the last draw brought the terminal to: its cells, row by row, and the cursor.
+    [[nodiscard]] std::span<const TerminalCell> picture() const { return picture_; }
+    [[nodiscard]] CursorPlace cursor() const { return cursor_; }
 
   private:
     void pictureFrame(int border);
@@ -50,6 +54,7 @@ class TerminalScreen {
     FrameLayout layout_;
     std::string note_;
     std::vector<TerminalCell> picture_;  // the terminal as it should be, row by row
+    CursorPlace cursor_;
     TerminalWriter writer_;
     std::string out_;
 };
