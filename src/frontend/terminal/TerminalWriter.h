@@ -3,8 +3,9 @@
 // or down are scrolled there, the cells of a row that moved a column left or
 // right are shifted with a character deleted and one inserted, and then only
 // the cells that still differ are written, with colours and attributes sent
-// only where they change and the shortest cursor motion the terminal offers.
-// It makes the bytes; the caller sends them.
+// only where they change and the shortest cursor motion the terminal offers;
+// a run of one character is sent once and repeated, blanks erased, where that
+// is shorter. It makes the bytes; the caller sends them.
 #pragma once
 
 #include <array>
