@@ -20,11 +20,11 @@
 
 #include "FewestBytes.h"
 #include "app/DemoGame.h"
-#include "support/HeadlessGame.h"
 #include "frontend/terminal/Palette.h"
 #include "frontend/terminal/TerminalCodes.h"
 #include "frontend/terminal/TerminalScreen.h"
 #include "phase/Driver.h"
+#include "support/HeadlessGame.h"
 
 namespace seneschal::bench {
 namespace {
