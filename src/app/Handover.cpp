@@ -43,13 +43,13 @@ std::string findNextProgram(std::string_view program) {
     return {};
 }
 
-void handOver(std::string_view program, const std::string& statePath, std::string& message) {
+void handOver(std::string_view program, const std::string& statePath, std::string& message,
+              std::string_view self) {
     const std::string path = findNextProgram(program);
     if (path.empty()) {
-        message = "The next phase program \"" + std::string(program) +
-                  "\" was not found beside seneschal or on PATH. The game is saved in " +
-                  statePath + "; start \"" + std::string(program) + " " + statePath +
-                  "\" to go on.";
+        message = "The next phase program \"" + std::string(program) + "\" was not found beside " +
+                  std::string(self) + " or on PATH. The game is saved in " + statePath +
+                  "; start \"" + std::string(program) + " " + statePath + "\" to go on.";
         return;
     }
     const std::string argv0(program);

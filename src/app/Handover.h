@@ -10,7 +10,9 @@ namespace seneschal {
 // Looks the program up in the directory of this executable, then on PATH, and
 // starts it. Returns only when it could not be started, with a message for the
 // player in message.
-void handOver(std::string_view program, const std::string& statePath, std::string& message);
+// self names this program in that message.
+void handOver(std::string_view program, const std::string& statePath, std::string& message,
+              std::string_view self = "seneschal");
 
 // Where `program` would be started from, or empty when it is found nowhere.
 std::string findNextProgram(std::string_view program);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Journal.h"
+#include "app/YearGate.h"
 #include "frontend/headless/HeadlessMachine.h"
 #include "phase/Driver.h"
 #include "platform/FileIo.h"
@@ -65,6 +66,20 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
         std::fprintf(stderr, "seneschal: %s: %s\n", options.statePath.c_str(), error.c_str());
         return kExitBadFile;
     }
+    // No second set of orders for a year, and none for a game that is over.
+    switch (gateOf(in.layout)) {
+        case Gate::orders:
+            break;
+        case Gate::yearDue:
+            std::fprintf(stderr,
+                         "seneschal: the orders of %s are given and its year is not played out "
+                         "yet; run seneschal-year %s first\n",
+                         options.statePath.c_str(), options.statePath.c_str());
+            return kExitBadFile;
+        case Gate::ended:
+            std::printf("%s\n", endedMessage(options.statePath, *in.game, in.layout).c_str());
+            return kExitOk;
+    }
     if (!options.screensPath.empty()) {
         in.logFile.reset(std::fopen(options.screensPath.c_str(), "w"));
         if (!in.logFile) {
@@ -79,13 +94,14 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
 // After the phase: the state written where --out says on a hand-over, and the
 // journal removed; on leaving nothing is written and the journal is kept
 // without the two ESC keys that left, as live play keeps it.
-int finishRun(const Options& options, const PhaseResult& result, const Inputs& in, Journal& journal,
+int finishRun(const Options& options, const PhaseResult& result, Inputs& in, Journal& journal,
               ScreenLog& log) {
     if (result.end == PhaseEnd::left) {
         journal.keepForLater(2);
         log.end("left");
         return kExitOk;
     }
+    markOrdersGiven(in.layout);
     std::string error;
     if (!writeStateFile(options.outPath, *in.game, in.layout, error)) {
         std::fprintf(stderr, "seneschal: %s: %s\n", options.outPath.c_str(), error.c_str());

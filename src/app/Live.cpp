@@ -19,6 +19,7 @@
 #include "app/Installation.h"
 #include "app/Journal.h"
 #include "app/StateLock.h"
+#include "app/YearGate.h"
 #include "frontend/audio/AudioSpeaker.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
 #include "phase/Driver.h"
@@ -195,7 +196,7 @@ void keepTheOrders(const Ending& e, size_t leaveKeys) {
 }
 
 // The phase has run to its end: saved and handed over, or left with ESC ESC.
-int finishPhase(const PhaseResult& result, const GameState& game, const StateFileLayout& layout,
+int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayout& layout,
                 TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, const Ending& e) {
     if (result.end == PhaseEnd::left) {
         closeDown(terminal, speaker, e);
@@ -204,6 +205,7 @@ int finishPhase(const PhaseResult& result, const GameState& game, const StateFil
         return kExitOk;
     }
     // Saved while the screen still shows the game, said once the terminal is back.
+    markOrdersGiven(layout);
     std::string report;
     const bool saved = saveState(e.statePath, game, layout, report);
     closeDown(terminal, speaker, e);
@@ -231,7 +233,7 @@ class TerminalPresenter final : public Presenter {
 };
 
 // Runs the phase in the terminal with the journal set up by start.
-int playInTerminal(GameState& game, const StateFileLayout& layout, const Options& options,
+int playInTerminal(GameState& game, StateFileLayout& layout, const Options& options,
                    const JournalStart& start, const Ending& e) {
     auto turn = std::make_unique<TurnState>();
     const std::string gameDirectory = gameDirectoryOf(e.statePath);
@@ -275,7 +277,7 @@ int playInTerminal(GameState& game, const StateFileLayout& layout, const Options
 // Plays the state at statePath (already read) in the terminal. Every key is
 // kept in the state's journal until the phase ends, so that a game cut off
 // (a signal, a lost terminal, an error) or left can go on where it stopped.
-int playLive(GameState& game, const StateFileLayout& layout, const std::string& statePath,
+int playLive(GameState& game, StateFileLayout& layout, const std::string& statePath,
              const Options& options, const std::string& demoDirectory) {
     std::string error;
     std::optional<StateLock> lock = StateLock::take(statePath, error);
@@ -300,10 +302,30 @@ int playLive(GameState& game, const StateFileLayout& layout, const std::string& 
 
 }  // namespace
 
+// A state whose orders are given goes to its year first, which comes back to
+// the orders phase when it is done; an ended game shows its standings.
+int playYearFirst(const GameState& game, const StateFileLayout& layout, const Options& options) {
+    std::printf("%s\n", yearDueMessage(options.statePath, layout).c_str());
+    std::fflush(nullptr);
+    std::string message;
+    handOver(nextPhaseProgram(game), options.statePath, message);
+    say("seneschal: " + message);
+    return kExitNoNextProgram;
+}
+
 int runLive(const Options& options) {
     auto game = std::make_unique<GameState>();
     StateFileLayout layout;
     if (!readState(options.statePath, *game, layout)) return kExitBadFile;
+    switch (gateOf(layout)) {
+        case Gate::orders:
+            break;
+        case Gate::yearDue:
+            return playYearFirst(*game, layout, options);
+        case Gate::ended:
+            std::printf("%s\n", endedMessage(options.statePath, *game, layout).c_str());
+            return kExitOk;
+    }
     return playLive(*game, layout, options.statePath, options, {});
 }
 

@@ -42,7 +42,7 @@ void listAllies(Phase& phase) {
     const GameState& game = phase.game;
     const int h = phase.turn.currentHouse;
     // Only six houses have names and alliance entries, whatever the count says.
-    const int houses = std::min<int>(game.houseCount, kMaxHouses);
+    const int houses = housesInPlay(game);
     int count = 0;
     for (int j = 1; j <= houses; ++j) {
         // The greeting takes any non-zero entry for an alliance.
@@ -99,7 +99,7 @@ std::string_view nextPhaseProgram(const GameState& game) {
 
 PhaseResult runOrdersPhase(Phase& phase) {
     buildRuleTables(phase);
-    const int houses = std::min<int>(phase.game.houseCount, kMaxHouses);
+    const int houses = housesInPlay(phase.game);
     for (int h = 1; h <= houses; ++h) {
         if (!playsThisPhase(phase.game, h)) continue;
         if (playTurn(phase, h) == TurnEnd::leave) return {PhaseEnd::left, {}};

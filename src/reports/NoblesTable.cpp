@@ -22,11 +22,6 @@ constexpr std::string_view kBandName = "\\       \\";
 constexpr int kBandLastCol = 17;  // the band's blanks reach column c + 17
 constexpr uint8_t kFullBlock = 219;
 
-// Houses are looked up by number in tables of seven entries, whatever the state claims.
-int housesInPlay(const GameState& game) {
-    return std::clamp<int>(game.houseCount, 0, kMaxHouses);
-}
-
 void writeHeadings(Phase& phase) {
     setColours(phase, kBrightWhite, kBlack);
     locate(phase, 2, 1);

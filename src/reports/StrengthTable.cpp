@@ -25,10 +25,6 @@ constexpr int kCountedKinds = kArcher;  // kinds 1..5; siege, caravan and wizard
 // kindCount[kind][house], rebuilt on every call.
 using KindCount = std::array<std::array<int, kHouseSlots>, kCountedKinds + 1>;
 
-int housesInPlay(const GameState& game) {
-    return std::clamp<int>(game.houseCount, 0, kMaxHouses);
-}
-
 // Scans the records by index, not by list: the head records are skipped, and
 // released or never-used records have kind 0.
 KindCount countVassals(const GameState& game) {

@@ -103,4 +103,10 @@ struct GameState {
     [[nodiscard]] int16_t allianceOf(int h, int j) const { return alliance[kHouseSlots * h + j]; }
 };
 
+// The houses a state has, as the tables of seven entries can hold them,
+// whatever houseCount claims.
+[[nodiscard]] inline int housesInPlay(const GameState& game) {
+    return game.houseCount < 0 ? 0 : (game.houseCount > kMaxHouses ? kMaxHouses : game.houseCount);
+}
+
 }  // namespace seneschal

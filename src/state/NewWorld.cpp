@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
+#include "state/YearTables.h"
 
 namespace seneschal {
 
@@ -222,8 +223,8 @@ void nameHouses(Random& random, GameState& g) {
 }
 
 // Strength, fief and total as a house begins: the worth of its vassals, its
-// land, and the two together with its treasury.
-void settleAccounts(GameState& g) {
+// land, and its total as the year counts it; who leads it.
+void settleAccounts(GameState& g, int players) {
     std::array<int, kHouseSlots> worth{}, land{};
     const VassalTable& t = g.vassals;
     for (int s = g.houseCount + 1; s < g.nextUnusedSlot; ++s)
@@ -232,12 +233,12 @@ void settleAccounts(GameState& g) {
         for (int c = 0; c < g.mapCols; ++c) ++land[ownerOf(g.occupantAt(r, c))];
     }
     for (int h = 1; h <= g.houseCount; ++h) {
-        g.houseControl[h] = 1;
+        g.houseControl[h] = h <= players ? 1 : 0;
         g.standing[h] = static_cast<int16_t>(h);
         g.ducats[h] = kStartingDucats;
         g.houseStrength[h] = sat16(worth[h]);
         g.fief[h] = sat16(land[h]);
-        g.houseTotal[h] = sat16(worth[h] + g.ducats[h]);
+        g.houseTotal[h] = sat16(houseTotalOf(worth[h], g.ducats[h], land[h]));
     }
 }
 
@@ -251,7 +252,8 @@ bool validNewWorldOptions(const NewWorldOptions& o, std::string& error) {
         return false;
     };
     return check("--houses", o.houses, 1, kMaxHouses) && check("--rows", o.rows, 1, kMaxMapRows) &&
-           check("--cols", o.cols, 1, kMaxMapCols) && check("--difficulty", o.difficulty, 1, 4);
+           check("--cols", o.cols, 1, kMaxMapCols) && check("--difficulty", o.difficulty, 1, 4) &&
+           check("--players", o.players, 0, kMaxHouses);
 }
 
 void linkListsInPositionOrder(GameState& g) {
@@ -343,7 +345,7 @@ void makeNewWorld(const NewWorldOptions& o, GameState& g) {
     placeHouses(random, g);
     linkListsInPositionOrder(g);
     nameHouses(random, g);
-    settleAccounts(g);
+    settleAccounts(g, o.players);
 }
 
 }  // namespace seneschal

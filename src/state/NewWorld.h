@@ -24,10 +24,11 @@ inline constexpr int kUsualFreeSlotsLength = kRecords;
 
 struct NewWorldOptions {
     uint32_t seed = 1;
-    int houses = 4;          // 1..6
-    int rows = kMaxMapRows;  // 1..40
-    int cols = kMaxMapCols;  // 1..60
-    int difficulty = 2;      // 1..4
+    int houses = 4;            // 1..6
+    int rows = kMaxMapRows;    // 1..40
+    int cols = kMaxMapCols;    // 1..60
+    int difficulty = 2;        // 1..4
+    int players = kMaxHouses;  // houses 1..players are led by players, the rest by the year
 };
 
 // Checks the options; false with a message naming the bad one.

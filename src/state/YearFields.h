@@ -25,6 +25,9 @@ struct YearRecord {
     int16_t yearLimit = 0;  // the last year of the game; 0 = none
 };
 
+// The last year of a new game unless its maker chooses another.
+inline constexpr int16_t kUsualYearLimit = 50;
+
 // The field names, as they stand in the file.
 inline constexpr const char* kPhaseDueField = "phaseDue";
 inline constexpr const char* kGameYearField = "gameYear";

@@ -27,19 +27,6 @@ bool buildableForChateau(int terrain) {
     return terrain == kClear || terrain == kStumps || terrain >= kVillage;
 }
 
-// The house's chateau: its first castle in row-major order.
-bool findChateau(const GameState& game, int house, MapCell& chateau) {
-    for (int r = 0; r < game.mapRows; ++r) {
-        for (int c = 0; c < game.mapCols; ++c) {
-            if (game.terrainAt(r, c) == kCastle && ownerOf(game.occupantAt(r, c)) == house) {
-                chateau = {r, c};
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // What the next urban work builds: a village until the 3 x 3 block around the
 // chateau holds five, then a town until it holds five, then nothing (kClear).
 // Every house's villages and towns count, and a small map may count a cell twice.
@@ -84,6 +71,18 @@ bool findUrbanPlace(const GameState& game, int house, MapCell chateau, int build
 }
 
 }  // namespace
+
+bool findChateau(const GameState& game, int house, MapCell& chateau) {
+    for (int r = 0; r < game.mapRows; ++r) {
+        for (int c = 0; c < game.mapCols; ++c) {
+            if (game.terrainAt(r, c) == kCastle && ownerOf(game.occupantAt(r, c)) == house) {
+                chateau = {r, c};
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 bool hasChateau(const GameState& game, int house) {
     return game.urbanHoldings[house] / kChateauUnit >= 1;

@@ -15,6 +15,8 @@ inline constexpr int kTownUnit = 100;
 inline constexpr int kVillageUnit = 1;
 
 [[nodiscard]] bool hasChateau(const GameState& game, int house);
+// The house's chateau: its first castle in row-major order. False when it has none.
+[[nodiscard]] bool findChateau(const GameState& game, int house, MapCell& chateau);
 // Adds units to the house's urban holdings, saturated.
 void addHoldings(GameState& game, int house, int units);
 

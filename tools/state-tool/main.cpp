@@ -16,6 +16,7 @@
 #include "state/NewWorld.h"
 #include "state/StateFile.h"
 #include "state/StateText.h"
+#include "state/YearFields.h"
 
 namespace {
 
@@ -42,9 +43,12 @@ constexpr const char* kUsageText =
     "Options:\n"
     "  --seed N              the world's seed (default: the clock)\n"
     "  --houses 1..6         how many houses play (new)\n"
+    "  --players 0..6        how many of them players lead; the others are computer\n"
+    "                        houses (new; default: all)\n"
     "  --rows 1..40          the map's rows (new)\n"
     "  --cols 1..60          the map's columns (new)\n"
     "  --difficulty 1..4     which commands are open (new)\n"
+    "  --years N             the game's last year, 0 for none (new; default 50)\n"
     "  --unchecked           write a state even when the game would refuse it, for\n"
     "                        tests (build)\n"
     "  --help                show this text and stop\n"
@@ -189,13 +193,16 @@ int newWorld(const Arguments& args) {
         static_cast<long long>((static_cast<uint32_t>(std::time(nullptr)) * 2654435761U) ^
                                static_cast<uint32_t>(::getpid()));
     long long houses = o.houses, rows = o.rows, cols = o.cols, difficulty = o.difficulty;
+    long long players = -1, years = kUsualYearLimit;
     std::string problem;
     // Wide limits here, so that a number out of range gets the world's own message.
     if (!number(args, "--seed", 0, 4294967295LL, seed, problem) ||
         !number(args, "--houses", -99999, 99999, houses, problem) ||
         !number(args, "--rows", -99999, 99999, rows, problem) ||
         !number(args, "--cols", -99999, 99999, cols, problem) ||
-        !number(args, "--difficulty", -99999, 99999, difficulty, problem)) {
+        !number(args, "--difficulty", -99999, 99999, difficulty, problem) ||
+        !number(args, "--players", -99999, 99999, players, problem) ||
+        !number(args, "--years", 0, 32767, years, problem)) {
         return usage(problem);
     }
     o.seed = static_cast<uint32_t>(seed);
@@ -203,13 +210,20 @@ int newWorld(const Arguments& args) {
     o.rows = static_cast<int>(rows);
     o.cols = static_cast<int>(cols);
     o.difficulty = static_cast<int>(difficulty);
+    o.players = players < 0 ? o.houses : static_cast<int>(players);
     if (!validNewWorldOptions(o, problem)) return usage(problem);
     auto game = std::make_unique<GameState>();
     makeNewWorld(o, *game);
+    // The game starts with the first year's orders.
+    StateFileLayout layout;
+    writeYearRecord(layout, {true, PhaseDue::orders, 1, static_cast<int16_t>(years)});
     std::string error;
-    if (!writeStateFile(out, *game, {}, error)) return refuse(out, error);
-    std::printf("%s: a new world of %d x %d for %d houses, seed %u\n", out.c_str(), o.rows, o.cols,
-                o.houses, o.seed);
+    if (!writeStateFile(out, *game, layout, error)) return refuse(out, error);
+    const int computers = o.houses - std::min(o.players, o.houses);
+    const std::string led =
+        computers > 0 ? " (" + std::to_string(computers) + " led by the computer)" : "";
+    std::printf("%s: a new world of %d x %d for %d houses%s, seed %u\n", out.c_str(), o.rows,
+                o.cols, o.houses, led.c_str(), o.seed);
     return kOk;
 }
 
@@ -240,8 +254,9 @@ int main(int argc, char** argv) {
         if (ok) return check(args);
     } else if (command == "new") {
         ok = splitArguments(argc, argv,
-                            {"-o", "--seed", "--houses", "--rows", "--cols", "--difficulty"}, {},
-                            args, problem);
+                            {"-o", "--seed", "--houses", "--players", "--rows", "--cols",
+                             "--difficulty", "--years"},
+                            {}, args, problem);
         if (ok) return newWorld(args);
     } else {
         problem = "unknown command " + std::string(command);

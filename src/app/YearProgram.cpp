@@ -1,0 +1,188 @@
+#include "app/YearProgram.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string_view>
+
+#include "app/Handover.h"
+#include "app/Options.h"
+#include "platform/FileIo.h"
+#include "state/StateFile.h"
+#include "state/YearFields.h"
+#include "year/GameEnd.h"
+#include "year/News.h"
+#include "year/Soundness.h"
+#include "year/Year.h"
+
+namespace seneschal {
+
+const char* const kYearUsage =
+    "usage: seneschal-year [--once] [--seed S] [STATE]\n"
+    "       seneschal-year --help | --version\n"
+    "Plays out the year on STATE (default game.state), whose orders have been given:\n"
+    "the computer houses' orders, movement, fights, the land, the treasuries and the\n"
+    "alliances. Then writes msg.dat and STATE and starts seneschal STATE for the next\n"
+    "year's orders. Started as yup or yeval by the orders phase.\n"
+    "options: --once      play one year and stop, starting nothing\n"
+    "         --seed S    the random seed, 0..4294967295 (default: from the clock)\n";
+
+std::optional<YearOptions> parseYearOptions(int argc, const char* const* argv, std::string& error) {
+    YearOptions o;
+    bool statePathGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            o.mode = YearOptions::Mode::help;
+        } else if (a == "--version") {
+            o.mode = YearOptions::Mode::version;
+        } else if (a == "--once") {
+            o.once = true;
+        } else if (a == "--seed") {
+            if (i + 1 >= argc) {
+                error = "--seed needs a value";
+                return std::nullopt;
+            }
+            const std::string_view s = argv[++i];
+            uint32_t seed = 0;
+            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
+            if (ec != std::errc{} || end != s.data() + s.size()) {
+                error = "--seed takes a number 0..4294967295";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + std::string(a);
+            return std::nullopt;
+        } else if (!statePathGiven) {
+            o.statePath = std::string(a);
+            statePathGiven = true;
+        } else {
+            error = "only one state file may be given";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+namespace {
+
+// The game directory: the state's own directory, where msg.dat belongs.
+std::string newsPathFor(const std::string& statePath) {
+    const size_t slash = statePath.rfind('/');
+    return slash == std::string::npos ? std::string("msg.dat")
+                                      : statePath.substr(0, slash + 1) + "msg.dat";
+}
+
+// Everything a year needs, made before it begins, so that the year itself
+// allocates nothing.
+struct YearMachine {
+    std::unique_ptr<GameState> game = std::make_unique<GameState>();
+    std::unique_ptr<YearWork> work = std::make_unique<YearWork>();
+    std::unique_ptr<News> news = std::make_unique<News>();
+    Random random;
+};
+
+std::string yearSummary(const YearRecord& year, const News& news) {
+    int captures = 0;
+    int shots = 0;
+    int holdings = 0;
+    for (int i = 0; i < news.count; ++i) {
+        const int kind = news.items[i].kind;
+        captures += kind == kDispatchCapture ? 1 : 0;
+        shots += kind == kDispatchShot ? 1 : 0;
+        holdings += kind == kDispatchHolding ? 1 : 0;
+    }
+    return "Year " + std::to_string(year.gameYear) + " is played out: " + std::to_string(captures) +
+           " captured, " + std::to_string(shots) + " shot, " + std::to_string(holdings) +
+           " holdings taken.";
+}
+
+}  // namespace
+
+bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::string& error) {
+    YearMachine m;
+    StateFileLayout layout;
+    if (!readStateFile(statePath, *m.game, layout, error)) return false;
+    YearRecord year = readYearRecord(layout);
+    if (year.phaseDue == PhaseDue::orders && year.present) {
+        error = "the year " + std::to_string(year.gameYear) +
+                " has been played already: it is the houses' turn to give their orders "
+                "(start seneschal " +
+                statePath + ")";
+        return false;
+    }
+    if (year.phaseDue == PhaseDue::ended) {
+        error = "the game has ended; start a new one with seneschal-state new";
+        return false;
+    }
+    if (const std::string problem = unsoundness(*m.game); !problem.empty()) {
+        error = "the year cannot be played on this state: " + problem;
+        return false;
+    }
+
+    m.random.seed(seed);
+    m.work->gameYear = year.gameYear;
+    Year context{*m.game, *m.work, *m.news, m.random};
+    playYear(context);
+
+    const Outcome outcome = judgeGame(*m.game, year);
+    run.ended = outcome != Outcome::goesOn;
+    m.game->dispatchCount = static_cast<int16_t>(m.news->count);
+    if (run.ended) {
+        year.phaseDue = PhaseDue::ended;
+        run.report = finalStandings(*m.game, year, outcome);
+    } else {
+        run.report = yearSummary(year, *m.news);
+        year.phaseDue = PhaseDue::orders;
+        year.gameYear = static_cast<int16_t>(year.gameYear < 32767 ? year.gameYear + 1 : 32767);
+    }
+    year.present = true;
+    writeYearRecord(layout, year);
+
+    // The news first and the state last: until the state is replaced it still
+    // says that its year is due, and a year cut off is played again whole.
+    std::string text;
+    formatNews(*m.news, text);
+    const std::string newsPath = newsPathFor(statePath);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (!writeFileAtomically(newsPath, {bytes, text.size()}, error, Backup::none)) {
+        error = newsPath + ": " + error;
+        return false;
+    }
+    if (!writeStateFile(statePath, *m.game, layout, error)) {
+        error = statePath + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+int runYearProgram(const YearOptions& options) {
+    switch (options.mode) {
+        case YearOptions::Mode::help:
+            std::fputs(kYearUsage, stdout);
+            return kExitOk;
+        case YearOptions::Mode::version:
+            std::printf("seneschal-year %s\n", SENESCHAL_VERSION);
+            return kExitOk;
+        case YearOptions::Mode::play:
+            break;
+    }
+    const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
+    YearRun run;
+    std::string error;
+    if (!playYearOf(options.statePath, seed, run, error)) {
+        std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
+        return kExitBadFile;
+    }
+    std::printf("%s\n", run.report.c_str());
+    if (run.ended || options.once) return kExitOk;
+    std::fflush(nullptr);  // the orders phase takes over this process
+    std::string message;
+    handOver("seneschal", options.statePath, message, "seneschal-year");
+    std::fprintf(stderr, "seneschal-year: %s\n", message.c_str());
+    return kExitNoNextProgram;
+}
+
+}  // namespace seneschal

@@ -1,0 +1,52 @@
+#include "year/Alliances.h"
+
+#include "year/Vassals.h"
+
+namespace seneschal {
+
+namespace {
+
+// The house with the greatest total, when it holds more than its share of all
+// the houses' totals and enough houses are left to stand against it; else 0.
+int overbearingLeader(const GameState& game) {
+    const int houses = housesInPlay(game);
+    int inPlay = 0;
+    int leader = 0;
+    long sum = 0;
+    for (int h = 1; h <= houses; ++h) {
+        if (!inGame(game, h)) continue;
+        ++inPlay;
+        if (game.houseTotal[h] > 0) sum += game.houseTotal[h];
+        if (leader == 0 || game.houseTotal[h] > game.houseTotal[leader]) leader = h;
+    }
+    if (inPlay < kHousesForLeague || leader == 0) return 0;
+    return 100L * game.houseTotal[leader] > kLeaderSharePercent * sum ? leader : 0;
+}
+
+}  // namespace
+
+void setPact(GameState& game, int a, int b, bool allies) {
+    const int16_t value = allies ? 1 : 0;
+    game.allianceOf(a, b) = value;
+    game.allianceOf(b, a) = value;
+}
+
+void weighAlliances(Year& year) {
+    GameState& game = year.game;
+    if (game.difficulty < 3) return;
+    const int houses = housesInPlay(game);
+    const int leader = overbearingLeader(game);
+    for (int h = 1; h <= houses; ++h) {
+        if (!computerHouse(game, h) || h == leader) continue;
+        for (int j = 1; j <= houses; ++j) {
+            if (j == h || !inGame(game, j)) continue;
+            if (leader != 0) {
+                setPact(game, h, j, j != leader);
+            } else if (allied(game, h, j) && year.work.wronged[kHouseSlots * h + j] != 0) {
+                setPact(game, h, j, false);
+            }
+        }
+    }
+}
+
+}  // namespace seneschal

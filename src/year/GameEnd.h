@@ -1,0 +1,28 @@
+// The end of a game: one house or one alliance left, or the last year played;
+// and the final standings as they are printed.
+#pragma once
+
+#include <string>
+
+#include "state/GameState.h"
+#include "state/YearFields.h"
+
+namespace seneschal {
+
+enum class Outcome {
+    goesOn,       // the game goes on to the next year
+    oneHouse,     // one house is left in the game
+    oneAlliance,  // every house left is allied with every other
+    lastYear,     // the year limit is reached
+    nobodyLeft,   // no house is left
+};
+
+// How the game stands after the year just played (year.gameYear).
+[[nodiscard]] Outcome judgeGame(const GameState& game, const YearRecord& year);
+
+// The final standings, one house a line in the order of standing, with a
+// heading that says who won; several lines of plain text.
+[[nodiscard]] std::string finalStandings(const GameState& game, const YearRecord& year,
+                                         Outcome outcome);
+
+}  // namespace seneschal

@@ -1,0 +1,220 @@
+#include "year/Targets.h"
+
+#include <cstdlib>
+
+#include "orders/MoveOrders.h"
+#include "state/MapCell.h"
+#include "state/RuleTables.h"
+#include "works/HoldingRules.h"
+#include "year/Vassals.h"
+
+namespace seneschal {
+
+namespace {
+
+constexpr int kHold = 5;
+
+// The shortest way from a to b on the wrapping map, in rows and columns.
+int towards(int from, int to, int size) {
+    int d = to - from;
+    if (2 * d > size) d -= size;
+    if (2 * d < -size) d += size;
+    return d;
+}
+
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+// The keypad digit of the first step from a toward b; 5 when they are one cell.
+int directionTo(const GameState& game, MapCell a, MapCell b) {
+    const int dr = sign(towards(a.row, b.row, game.mapRows));
+    const int dc = sign(towards(a.col, b.col, game.mapCols));
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (dirRowStep[digit] == dr && dirColStep[digit] == dc) return digit;
+    }
+    return kHold;
+}
+
+void setOrder(Year& year, int v, MapCell target, int direction) {
+    VassalTable& t = year.game.vassals;
+    t.orderRow[v] = static_cast<int16_t>(target.row);
+    t.orderCol[v] = static_cast<int16_t>(target.col);
+    t.orderDir[v] = static_cast<int16_t>(direction);
+}
+
+void hold(Year& year, int v) {
+    const VassalTable& t = year.game.vassals;
+    setOrder(year, v, {t.row[v], t.col[v]}, kHold);
+}
+
+void aim(Year& year, int v, MapCell target) {
+    const VassalTable& t = year.game.vassals;
+    const MapCell here{t.row[v], t.col[v]};
+    year.work.aimedAt[cellIndex(target.row, target.col)] = static_cast<uint8_t>(t.house[v]);
+    setOrder(year, v, target, directionTo(year.game, here, target));
+}
+
+bool walled(int terrain) {
+    return terrain == kTown || terrain == kCastle;
+}
+
+// What the cell is worth to vassal v as a target, before the distance counts.
+int worthToGo(const GameState& game, int v, MapCell cell) {
+    const VassalTable& t = game.vassals;
+    const int house = t.house[v];
+    const int kind = t.kind[v];
+    const int code = game.occupantAt(cell.row, cell.col);
+    const int owner = ownerOf(code);
+    const int terrain = game.terrainAt(cell.row, cell.col);
+    if (owner == house || terrainMoveChance[terrain] <= 0) return 0;
+    if (owner != 0 && allied(game, house, owner)) return 0;
+    const bool storm = kind == kSiege || siegeBeside(game, house, cell);
+    if (owner != 0 && walled(terrain) && !storm) return 0;
+    if (kindOf(code) != kNoVassal) {
+        // Only knights and barons seek a fight, and only one they can win.
+        if (kind != kKnight && kind != kBaron) return 0;
+        const int percent = walled(terrain) ? 100 : groundDefence[terrain];
+        const int enemy = worthOf(game, kindOf(code));
+        if (100 * worthOf(game, kind) <= enemy * percent) return 0;
+        return kWorthBeatableEnemy + enemy / 10;
+    }
+    if (kind == kBaron) return 0;
+    if (owner == 0) return kind == kSiege ? 0 : kWorthFreeLand;
+    if (walled(terrain)) return kWorthEnemyWalls;
+    if (kind == kSiege) return 0;
+    return terrain == kVillage ? kWorthEnemyVillage : kWorthEnemyLand;
+}
+
+// The best target within reach: the greatest worth / (distance + 1), the first
+// of equals in scan order. False when nothing within reach is worth going to.
+bool bestTarget(const Year& year, int v, int reach, MapCell& best) {
+    const GameState& game = year.game;
+    const VassalTable& t = game.vassals;
+    const MapCell here{t.row[v], t.col[v]};
+    int bestWorth = 0;
+    int bestDistance = 0;
+    for (int r = here.row - reach; r <= here.row + reach; ++r) {
+        for (int c = here.col - reach; c <= here.col + reach; ++c) {
+            const MapCell cell = wrapCell(game, r, c);
+            const int distance = mapDistance(game, here, cell);
+            if (distance == 0 || year.work.aimedAt[cellIndex(cell.row, cell.col)] == t.house[v])
+                continue;
+            const int worth = worthToGo(game, v, cell);
+            // worth / (distance + 1) against the best, without division.
+            if (worth == 0 || worth * (bestDistance + 1) <= bestWorth * (distance + 1)) continue;
+            best = cell;
+            bestWorth = worth;
+            bestDistance = distance;
+        }
+    }
+    return bestWorth > 0;
+}
+
+// The nearest enemy vassal within reach of v, or false.
+bool nearestEnemy(const GameState& game, int v, int reach, MapCell& enemy) {
+    const VassalTable& t = game.vassals;
+    const MapCell here{t.row[v], t.col[v]};
+    int nearest = reach + 1;
+    for (int r = here.row - reach; r <= here.row + reach; ++r) {
+        for (int c = here.col - reach; c <= here.col + reach; ++c) {
+            const MapCell cell = wrapCell(game, r, c);
+            const int code = game.occupantAt(cell.row, cell.col);
+            if (kindOf(code) == kNoVassal || !enemyOf(game, t.house[v], ownerOf(code))) continue;
+            const int distance = mapDistance(game, here, cell);
+            if (distance < nearest) {
+                nearest = distance;
+                enemy = cell;
+            }
+        }
+    }
+    return nearest <= reach;
+}
+
+// An archer keeps its range from the nearest enemy: the cell on the line to it
+// kArcherRange short of it.
+void orderArcher(Year& year, int v) {
+    const GameState& game = year.game;
+    const VassalTable& t = game.vassals;
+    const MapCell here{t.row[v], t.col[v]};
+    MapCell enemy{};
+    if (!nearestEnemy(game, v, targetReach[kArcher] + kArcherRange, enemy) ||
+        mapDistance(game, here, enemy) <= kArcherRange) {
+        hold(year, v);
+        return;
+    }
+    const int dr = sign(towards(enemy.row, here.row, game.mapRows));
+    const int dc = sign(towards(enemy.col, here.col, game.mapCols));
+    const MapCell post =
+        wrapCell(game, enemy.row + kArcherRange * dr, enemy.col + kArcherRange * dc);
+    if (kindOf(game.occupantAt(post.row, post.col)) != kNoVassal ||
+        year.work.aimedAt[cellIndex(post.row, post.col)] == t.house[v]) {
+        hold(year, v);
+        return;
+    }
+    aim(year, v, post);
+}
+
+// A siege engine without walls to storm follows the nearest knight of its house.
+bool followKnight(Year& year, int v) {
+    const GameState& game = year.game;
+    const VassalTable& t = game.vassals;
+    const MapCell here{t.row[v], t.col[v]};
+    const int reach = targetReach[kSiege];
+    int nearest = reach + 1;
+    MapCell knight{};
+    const int16_t code = static_cast<int16_t>(occupantCode(t.house[v], kKnight));
+    for (int r = here.row - reach; r <= here.row + reach; ++r) {
+        for (int c = here.col - reach; c <= here.col + reach; ++c) {
+            const MapCell cell = wrapCell(game, r, c);
+            if (game.occupantAt(cell.row, cell.col) != code) continue;
+            const int distance = mapDistance(game, here, cell);
+            if (distance > 1 && distance < nearest) {
+                nearest = distance;
+                knight = cell;
+            }
+        }
+    }
+    if (nearest > reach) return false;
+    setOrder(year, v, knight, directionTo(game, here, knight));
+    return true;
+}
+
+}  // namespace
+
+void giveComputerOrder(Year& year, int v) {
+    GameState& game = year.game;
+    const VassalTable& t = game.vassals;
+    const int kind = t.kind[v];
+    const MapCell here{t.row[v], t.col[v]};
+    switch (kind) {
+        case kDuke: {
+            MapCell chateau{};
+            if (findChateau(game, t.house[v], chateau) &&
+                (chateau.row != here.row || chateau.col != here.col) &&
+                kindOf(game.occupantAt(chateau.row, chateau.col)) == kNoVassal) {
+                aim(year, v, chateau);
+            } else {
+                hold(year, v);
+            }
+            return;
+        }
+        case kWizard:
+            // The wizard's own move, as the orders phase draws it, with no direction.
+            setOrder(year, v, wizardOwnTarget(game, year.random, here.row, here.col), 0);
+            return;
+        case kArcher:
+            orderArcher(year, v);
+            return;
+        default:
+            break;
+    }
+    MapCell target{};
+    if (targetReach[kind] > 0 && bestTarget(year, v, targetReach[kind], target)) {
+        aim(year, v, target);
+    } else if (kind != kSiege || !followKnight(year, v)) {
+        hold(year, v);
+    }
+}
+
+}  // namespace seneschal

@@ -1,0 +1,73 @@
+// The year program's context: the shared state, the year's own working state,
+// its news and its random generator, handed to every routine of the year.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/Random.h"
+#include "state/GameState.h"
+#include "state/YearTables.h"
+
+namespace seneschal {
+
+// One dispatch of msg.dat: what happened, to whom, where.
+struct Dispatch {
+    int16_t kind = 0;
+    int16_t firstHouse = 0;
+    int16_t firstValue = 0;
+    int16_t secondHouse = 0;
+    int16_t secondValue = 0;
+    int16_t row = 0;
+    int16_t col = 0;
+};
+
+inline constexpr int16_t kDispatchCapture = 1;
+inline constexpr int16_t kDispatchShot = 2;
+inline constexpr int16_t kDispatchHolding = 3;
+inline constexpr int16_t kDispatchUpkeep = 4;
+
+// The year's news in the order it happened; later news beyond the year's room
+// is not kept.
+struct News {
+    std::array<Dispatch, kMaxDispatches> items{};
+    int count = 0;
+
+    void add(const Dispatch& d) {
+        if (count < kMaxDispatches) items[count++] = d;
+    }
+};
+
+// The year's own working state: made afresh for each year, never kept.
+struct YearWork {
+    int gameYear = 1;
+    // Movement points left this year, and whether the vassal has no step left.
+    std::array<int16_t, kRecords> points{};
+    std::array<uint8_t, kRecords> stopped{};
+    // wronged[7 * h + j]: house j captured, shot at or took from house h this year.
+    std::array<uint8_t, kAllianceCells> wronged{};
+    // The house whose computer vassal already aims at the cell, so that two of
+    // its vassals never aim at one cell.
+    std::array<uint8_t, kMapCells> aimedAt{};
+    // Cells set on fire this year by a spreading fire.
+    std::array<uint8_t, kMapCells> caught{};
+    // One house's vassals in list order, taken before a round moves them.
+    std::array<int16_t, kRecords> movers{};
+};
+
+struct Year {
+    GameState& game;
+    YearWork& work;
+    News& news;
+    Random& random;
+};
+
+// Plays out the year on a sound state (see Soundness.h), in the order of
+// docs/year.md: computer houses, movement and meetings, archers, land,
+// treasury and standing, alliances. The year's number is work.gameYear.
+void playYear(Year& year);
+
+// A chance in percent, from one draw of the year's generator.
+[[nodiscard]] bool chance(Year& year, int percent);
+
+}  // namespace seneschal
