@@ -1,6 +1,8 @@
 #include "year/Movement.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "state/MapCell.h"
 #include "state/RuleTables.h"
@@ -17,9 +19,23 @@ constexpr int kMaxRounds = 64;
 
 struct Step {
     MapCell cell;
-    int distance;
+    int distance;  // to the target, in king's moves
     int cost;
+    int straying;  // rows plus columns to the target: the straight line strays least
 };
+
+// Whether step a comes before step b: nearer, then cheaper, then straighter.
+bool before(const Step& a, const Step& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    if (a.cost != b.cost) return a.cost < b.cost;
+    return a.straying < b.straying;
+}
+
+int straying(const GameState& game, MapCell a, MapCell b) {
+    const int dr = std::abs(a.row - b.row);
+    const int dc = std::abs(a.col - b.col);
+    return std::min(dr, game.mapRows - dr) + std::min(dc, game.mapCols - dc);
+}
 
 int moveCost(const GameState& game, MapCell cell) {
     return terrainMoveCost[game.terrainAt(cell.row, cell.col)];
@@ -43,7 +59,7 @@ bool mayEnter(const GameState& game, int s, MapCell cell) {
 }
 
 // The neighbours that bring vassal s nearer its target, best first: nearest,
-// then cheapest, then in keypad order. Returns how many there are.
+// then cheapest, then straightest, then in keypad order. Returns how many there are.
 int stepsToward(const GameState& game, int s, MapCell target, std::array<Step, 8>& steps) {
     const VassalTable& t = game.vassals;
     const MapCell here{t.row[s], t.col[s]};
@@ -55,11 +71,10 @@ int stepsToward(const GameState& game, int s, MapCell target, std::array<Step, 8
             wrapCell(game, here.row + dirRowStep[digit], here.col + dirColStep[digit]);
         const int d = mapDistance(game, cell, target);
         if (d >= now) continue;
-        Step step{cell, d, moveCost(game, cell)};
+        const Step step{cell, d, moveCost(game, cell), straying(game, cell, target)};
         // Insertion keeps the first of equals in keypad order.
         int i = n++;
-        while (i > 0 && (steps[i - 1].distance > d ||
-                         (steps[i - 1].distance == d && steps[i - 1].cost > step.cost))) {
+        while (i > 0 && before(step, steps[i - 1])) {
             steps[i] = steps[i - 1];
             --i;
         }

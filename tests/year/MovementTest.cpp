@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "state/RuleTables.h"
+#include "state/YearTables.h"
+#include "year/Movement.h"
+#include "year/YearRig.h"
+
+namespace seneschal::test {
+namespace {
+
+GameState landOf(int terrain, int rows = 10, int cols = 10, int houses = 2) {
+    GameState g = makeGame(rows, cols, houses);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) g.terrainAt(r, c) = static_cast<int16_t>(terrain);
+    }
+    return g;
+}
+
+// A wizard's steps never fail, so its walk shows the allowance and the costs
+// alone: 18 points, each step paying the cost of the cell it enters.
+TEST(Movement, EachStepPaysTheEnteredCellsCostFromTheYearsAllowance) {
+    struct Case {
+        int terrain;
+        int reached;  // the column the wizard stops at, from column 0 toward column 9
+    };
+    for (const Case& k : {Case{kClear, 9}, Case{kForest, 6}, Case{kStream, 4}, Case{kMarsh, 3}}) {
+        YearRig rig(landOf(k.terrain, 10, 20));
+        const int w = addVassal(*rig.game, 1, kWizard, 5, 0);
+        rig.order(w, 5, 9);
+        moveVassals(rig.year);
+        EXPECT_EQ(rig.at(w).row, 5) << terrainName[k.terrain];
+        EXPECT_EQ(rig.at(w).col, k.reached) << terrainName[k.terrain];
+        EXPECT_EQ(rig.game->vassals.orderRow[w], -1) << "orders are cleared after the year";
+        EXPECT_EQ(rig.game->vassals.orderCol[w], -1);
+        EXPECT_EQ(rig.problems(), "");
+    }
+}
+
+// A step succeeds with the entered cell's move chance, and a step that fails is
+// paid for: a siege engine's 8 points buy 8 / cost tries at the next cell.
+TEST(Movement, AStepSucceedsWithTheEnteredCellsChanceAndAFailedOneIsPaidFor) {
+    for (const int terrain : {kClear, kStream, kMarsh}) {
+        int moved = 0;
+        const int trials = 1000;
+        for (int seed = 1; seed <= trials; ++seed) {
+            GameState g = landOf(kClear);
+            g.terrainAt(5, 6) = static_cast<int16_t>(terrain);
+            YearRig rig(std::move(g), static_cast<uint32_t>(seed));
+            const int s = addVassal(*rig.game, 1, kSiege, 5, 5);
+            rig.order(s, 5, 6);
+            moveVassals(rig.year);
+            if (rig.at(s).col == 6) ++moved;
+        }
+        const double p = terrainMoveChance[terrain] / 100.0;
+        const int tries = moveAllowance[kSiege] / terrainMoveCost[terrain];
+        EXPECT_NEAR(100.0 * moved / trials, 100.0 * (1.0 - std::pow(1.0 - p, tries)), 5.0)
+            << terrainName[terrain];
+    }
+}
+
+TEST(Movement, TheWalkWrapsAcrossTheMapsEdgesAndClaimsEveryCellEntered) {
+    YearRig rig(landOf(kClear));
+    const int w = addVassal(*rig.game, 1, kWizard, 0, 0);
+    rig.order(w, 7, 6);  // three rows up across the top, four columns left across the side
+    moveVassals(rig.year);
+    EXPECT_EQ(rig.at(w).row, 7);
+    EXPECT_EQ(rig.at(w).col, 6);
+    // The diagonal first, then straight along the last row: every cell claimed.
+    for (const MapCell c : {MapCell{9, 9}, MapCell{8, 8}, MapCell{7, 7}, MapCell{7, 6}}) {
+        EXPECT_EQ(rig.owner(c.row, c.col), 1) << c.row << "," << c.col;
+    }
+    EXPECT_EQ(rig.owner(0, 0), 1) << "the cell left stays the house's";
+    EXPECT_EQ(kindOf(rig.game->occupantAt(0, 0)), kNoVassal);
+    EXPECT_EQ(rig.owner(8, 9), 0) << "a cell not entered is not claimed";
+    EXPECT_EQ(rig.problems(), "");
+}
+
+TEST(Movement, OwnVassalsBlockAndTheWalkGoesRoundThem) {
+    YearRig rig(landOf(kClear));
+    const int w = addVassal(*rig.game, 1, kWizard, 5, 2);
+    addVassal(*rig.game, 1, kYeoman, 5, 3);
+    addVassal(*rig.game, 1, kYeoman, 6, 3);
+    rig.order(w, 5, 6);
+    moveVassals(rig.year);
+    EXPECT_EQ(rig.at(w).row, 5);
+    EXPECT_EQ(rig.at(w).col, 6);
+    EXPECT_EQ(rig.owner(4, 3), 1) << "round the yeomen by the row above";
+    EXPECT_EQ(rig.dispatches().size(), 0U);
+    EXPECT_EQ(rig.problems(), "");
+}
+
+TEST(Movement, AVassalWithNoWayNearerOrNoOrderStays) {
+    YearRig rig(landOf(kClear));
+    const int boxed = addVassal(*rig.game, 1, kWizard, 5, 5);
+    for (const int row : {4, 5, 6}) addVassal(*rig.game, 1, kYeoman, row, 6);
+    const int idle = addVassal(*rig.game, 1, kKnight, 1, 1);
+    rig.order(boxed, 5, 9);
+    moveVassals(rig.year);
+    EXPECT_EQ(rig.at(boxed).col, 5);
+    EXPECT_EQ(rig.at(idle).row, 1);
+    EXPECT_EQ(rig.at(idle).col, 1);
+}
+
+TEST(Movement, NoOneEntersGroundWithoutAChanceToCrossIt) {
+    YearRig rig(landOf(kSecondClear));
+    rig.game->terrainAt(5, 5) = kClear;
+    const int w = addVassal(*rig.game, 1, kWizard, 5, 5);
+    rig.order(w, 5, 8);
+    moveVassals(rig.year);
+    EXPECT_EQ(rig.at(w).col, 5);
+}
+
+TEST(Movement, TheHouseThatMovesFirstChangesFromRoundToRoundAndYearToYear) {
+    struct Case {
+        int year;
+        int round;
+        int first;
+    };
+    YearRig rig(makeGame(10, 10, 4));
+    for (const Case& k :
+         {Case{1, 0, 2}, Case{1, 1, 3}, Case{1, 3, 1}, Case{2, 0, 3}, Case{4, 0, 1}}) {
+        rig.work->gameYear = k.year;
+        EXPECT_EQ(firstHouseOfRound(rig.year, k.round), k.first) << k.year << " " << k.round;
+    }
+}
+
+// Two wizards race for one cell: house 2 moves first in year 1, house 1 in year 2.
+TEST(Movement, InterleavedRoundsLetTheFirstHouseOfTheRoundThrough) {
+    for (const int year : {1, 2}) {
+        // Allies, so that the one that comes second is stopped, not fighting.
+        GameState g = landOf(kClear);
+        g.difficulty = 3;
+        g.allianceOf(1, 2) = 1;
+        YearRig rig(std::move(g));
+        rig.work->gameYear = year;
+        const int a = addVassal(*rig.game, 1, kWizard, 5, 3);
+        const int b = addVassal(*rig.game, 2, kWizard, 5, 5);
+        rig.order(a, 5, 4);
+        rig.order(b, 5, 4);
+        moveVassals(rig.year);
+        const int winner = year == 1 ? b : a;
+        EXPECT_EQ(rig.at(winner).col, 4) << "year " << year;
+    }
+}
+
+}  // namespace
+}  // namespace seneschal::test
