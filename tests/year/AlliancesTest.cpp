@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "state/RuleTables.h"
+#include "year/Alliances.h"
+#include "year/Movement.h"
+#include "year/YearRig.h"
+
+namespace seneschal::test {
+namespace {
+
+// House 1's wizard walks east through house 2's yeoman.
+YearRig walkThrough(int difficulty, bool pact) {
+    GameState g = makeGame(10, 20, 2);
+    g.difficulty = static_cast<int16_t>(difficulty);
+    if (pact) g.allianceOf(2, 1) = 1;
+    YearRig rig(std::move(g));
+    const int w = addVassal(*rig.game, 1, kWizard, 5, 2);
+    addVassal(*rig.game, 2, kYeoman, 5, 3);
+    rig.order(w, 5, 6);
+    return rig;
+}
+
+TEST(Alliances, AlliesNeverFightAndNeverEnterEachOthersLand) {
+    YearRig rig = walkThrough(3, true);
+    setLand(*rig.game, 4, 3, 2, kClear);  // the way round above is the ally's land
+    moveVassals(rig.year);
+    EXPECT_TRUE(rig.dispatches(kDispatchCapture).empty());
+    EXPECT_EQ(rig.owner(4, 3), 2);
+    EXPECT_EQ(rig.owner(6, 3), 1) << "round the ally by the row below";
+    EXPECT_EQ(rig.problems(), "");
+}
+
+TEST(Alliances, BelowDifficultyThreeNoOneHasAllies) {
+    YearRig rig = walkThrough(2, true);
+    moveVassals(rig.year);
+    EXPECT_EQ(rig.dispatches(kDispatchCapture).size(), 1U);
+}
+
+GameState threeComputerHouses(int totalOfFirst) {
+    GameState g = makeGame(10, 10, 3);
+    g.difficulty = 3;
+    for (int h = 1; h <= 3; ++h) g.houseControl[h] = 0;
+    g.houseTotal[1] = static_cast<int16_t>(totalOfFirst);
+    g.houseTotal[2] = 300;
+    g.houseTotal[3] = 300;
+    return g;
+}
+
+TEST(Alliances, TheOthersAllyAgainstAHouseGrownTooStrong) {
+    YearRig rig(threeComputerHouses(1000));  // 1000 of 1600: more than 40 percent
+    rig.game->allianceOf(1, 2) = 1;
+    weighAlliances(rig.year);
+    const GameState& g = *rig.game;
+    EXPECT_GT(g.allianceOf(2, 3), 0);
+    EXPECT_GT(g.allianceOf(3, 2), 0);
+    EXPECT_EQ(g.allianceOf(1, 2), 0);
+    EXPECT_EQ(g.allianceOf(2, 1), 0);
+}
+
+TEST(Alliances, AnAllyThatAttackedIsDroppedWhenNoHouseIsTooStrong) {
+    YearRig rig(threeComputerHouses(400));
+    setPact(*rig.game, 1, 2, true);
+    setPact(*rig.game, 1, 3, true);
+    rig.work->wronged[kHouseSlots * 1 + 2] = 1;  // house 2 captured one of house 1's vassals
+    weighAlliances(rig.year);
+    EXPECT_EQ(rig.game->allianceOf(1, 2), 0);
+    EXPECT_EQ(rig.game->allianceOf(2, 1), 0);
+    EXPECT_GT(rig.game->allianceOf(1, 3), 0);
+}
+
+TEST(Alliances, PlayersKeepTheirOwnPacts) {
+    GameState g = threeComputerHouses(1000);
+    g.houseControl[2] = 1;
+    g.houseControl[3] = 1;
+    g.allianceOf(2, 3) = 0;
+    YearRig rig(std::move(g));
+    weighAlliances(rig.year);
+    EXPECT_EQ(rig.game->allianceOf(2, 3), 0) << "only computer houses weigh alliances";
+}
+
+}  // namespace
+}  // namespace seneschal::test
