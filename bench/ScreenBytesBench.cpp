@@ -134,10 +134,9 @@ std::optional<Tally> play(const char* kind, std::string_view setup, std::string_
     const std::span<const uint8_t> script(reinterpret_cast<const uint8_t*>(keys.data()),
                                           keys.size());
     HeadlessGame run(makeDemoGame(), script, directory.path());
-    DrawingKeyboard keyboard(run.machine.keyboard, *run.machine.display, screen, prepared, looks,
+    DrawingKeyboard keyboard(run.machine.keyboard, run.machine.display, screen, prepared, looks,
                              2 + setup.size(), afresh);
-    Platform io{*run.machine.display, keyboard,           run.machine.speaker,
-                run.machine.clock,    run.machine.random, run.machine.files};
+    Platform io = run.machine.with(keyboard, run.machine.speaker);
     Phase phase{*run.game, *run.turn, io};
     try {
         (void)runOrdersPhase(phase);
