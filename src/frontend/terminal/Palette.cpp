@@ -1,5 +1,7 @@
 #include "frontend/terminal/Palette.h"
 
+#include <string_view>
+
 namespace seneschal {
 
 namespace {
@@ -17,6 +19,8 @@ constexpr int packed(Rgb c) {
 constexpr int squaredDistance(Rgb a, int r, int g, int b) {
     return (a.r - r) * (a.r - r) + (a.g - g) * (a.g - g) + (a.b - b) * (a.b - b);
 }
+
+constexpr int kWhite = 7;
 
 constexpr bool bright(int colour) {
     return colour >= 8;
@@ -36,6 +40,15 @@ ColourTier chooseColourTier(bool hasColours, int colours, int pairs) {
         tier = tier == ColourTier::eight ? ColourTier::none : ColourTier::eight;
     }
     return tier;
+}
+
+ColourTier tierForEnvironment(ColourTier terminal, const char* noColor, const char* colorTerm) {
+    if (noColor != nullptr && *noColor != '\0') return ColourTier::none;
+    const std::string_view colours = colorTerm != nullptr ? colorTerm : "";
+    if (terminal != ColourTier::none && (colours == "truecolor" || colours == "24bit")) {
+        return ColourTier::direct;
+    }
+    return terminal;
 }
 
 int pairsNeeded(ColourTier tier) {
@@ -117,6 +130,13 @@ TerminalColours terminalColours(uint8_t attribute, ColourTier tier) {
             // instead, or black on light grey. Dark grey stays bold black.
             if (!out.blank && fg != 8 && out.foreground == out.background) {
                 out.foreground = tierColour(bg == 7 ? 0 : 7, tier);
+            }
+            // Blue on black cannot be read where bold does not brighten it
+            // (house 1's lines and vassals, the streams): white on blue keeps
+            // the colour and can be read anywhere.
+            if (!out.blank && bg == 0 && (fg & 7) == 1) {
+                out.foreground = tierColour(kWhite, tier);
+                out.background = tierColour(1, tier);
             }
             return out;
         default:

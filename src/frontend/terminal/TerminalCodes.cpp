@@ -110,6 +110,13 @@ std::optional<TerminalCodes> terminalCodesForType(const std::string& type) {
     return codes;
 }
 
+void useDirectColourCodes(TerminalCodes& codes) {
+    // terminfo arithmetic: red = colour / 65536, green = colour / 256 mod 256, blue = colour mod
+    // 256.
+    codes.foreground = "\x1b[38;2;%p1%{65536}%/%d;%p1%{256}%/%{256}%m%d;%p1%{256}%m%dm";
+    codes.background = "\x1b[48;2;%p1%{65536}%/%d;%p1%{256}%/%{256}%m%d;%p1%{256}%m%dm";
+}
+
 void appendCode(std::string& out, const std::string& code) {
     if (!code.empty()) appendUnpadded(out, ::tiparm(code.c_str()));
 }

@@ -55,6 +55,12 @@ struct TerminalCodes {
 // database, without taking over any terminal; none when the type is unknown.
 [[nodiscard]] std::optional<TerminalCodes> terminalCodesForType(const std::string& type);
 
+// Colours given as red, green and blue packed in one number (0xRRGGBB), in
+// the ISO 8613-6 form that terminals of direct colour take: for a terminal
+// that COLORTERM says takes any colour while its terminfo entry numbers a
+// palette.
+void useDirectColourCodes(TerminalCodes& codes);
+
 // Appends code with its parameters filled in and its padding left out
 // (padding matters to hardware terminals of long ago alone).
 void appendCode(std::string& out, const std::string& code);

@@ -28,7 +28,8 @@ constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 constexpr int kDefaultEscapeDelayMs = 50;
 constexpr int kMaxEscapeDelayMs = 10000;
-constexpr int kBlinkingBlock = 1;  // the cursor shape of a colour text display
+constexpr int kBlinkingBlock = 1;
+constexpr int kDirectColours = 1 << 24;  // the cursor shape of a colour text display
 
 // A string capability of the terminal, or null when it has none.
 const char* capability(const char* name) {
@@ -115,6 +116,9 @@ bool TerminalFrontEnd::start(std::string& error) {
         ::use_default_colors();  // outside the frame the terminal keeps its own colours
         tier = chooseColourTier(true, COLORS, COLOR_PAIRS);
     }
+    tier = tierForEnvironment(tier, std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
+    TerminalCodes codes = terminalCodesFromTerminfo();
+    if (tier == ColourTier::direct && COLORS < kDirectColours) useDirectColourCodes(codes);
     // Curses sends what it has to say on starting; from here on the screen
     // writes to the terminal itself and curses stays silent until the end.
     ::refresh();
@@ -122,8 +126,7 @@ bool TerminalFrontEnd::start(std::string& error) {
     send(cursorShape_);
     decoder_ = KeyDecoder(utf8);
     escapeDelayMs_ = escapeDelayFrom(std::getenv("ESCDELAY"));
-    screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr,
-                                               terminalCodesFromTerminfo());
+    screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr, codes);
     screen_->setSize(LINES, COLS);
     return true;
 }

@@ -74,6 +74,10 @@ TEST(ColourTier, EightColoursKeepEveryHouseRecognisable) {
     for (int h = 1; h <= 6; ++h) {
         const TerminalColours text = terminalColours(attribute(h + 8, kBlack), ColourTier::eight);
         EXPECT_TRUE(text.bold) << h;
+        // Readable where bold does not brighten: never blue on black.
+        EXPECT_FALSE(text.foreground == tierColour(kBlue, ColourTier::eight) &&
+                     text.background == tierColour(kBlack, ColourTier::eight))
+            << h;
         brightLooks.insert({text.foreground, text.bold});
         landLooks.insert(terminalColours(attribute(kDarkGrey, h), ColourTier::eight).background);
     }
@@ -124,6 +128,30 @@ TEST(ColourTier, ACellThatCannotBeSeenIsDrawnBlankWithoutAPairOfItsOwn) {
         EXPECT_TRUE(c.blank);
         EXPECT_EQ(c.background, tierColour(kGreen, tier));
         EXPECT_NE(c.foreground, c.background);
+    }
+}
+
+TEST(ColourTier, ThePlayersEnvironmentHasTheLastWord) {
+    struct Case {
+        ColourTier terminal;
+        const char* noColor;
+        const char* colorTerm;
+        ColourTier chosen;
+    };
+    const Case cases[] = {
+        {ColourTier::cube256, nullptr, nullptr, ColourTier::cube256},
+        {ColourTier::cube256, nullptr, "truecolor", ColourTier::direct},
+        {ColourTier::sixteen, nullptr, "24bit", ColourTier::direct},
+        {ColourTier::eight, "", "truecolor", ColourTier::direct},  // an empty NO_COLOR is unset
+        {ColourTier::cube256, nullptr, "yes", ColourTier::cube256},
+        {ColourTier::none, nullptr, "truecolor", ColourTier::none},  // no colours to take
+        {ColourTier::direct, "1", nullptr, ColourTier::none},
+        {ColourTier::cube256, "1", "truecolor", ColourTier::none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tierForEnvironment(c.terminal, c.noColor, c.colorTerm), c.chosen)
+            << static_cast<int>(c.terminal) << " " << (c.noColor ? c.noColor : "-") << " "
+            << (c.colorTerm ? c.colorTerm : "-");
     }
 }
 

@@ -82,7 +82,7 @@ class TerminalGame : public ::testing::Test {
         std::ofstream(dir_.path() + "/play.sh")
             << "trap : INT\n"
             << "cd '" << dir_.path() << "'\n"
-            << "TMPDIR='" << dir_.path() << "' TERM=" << terminalType_
+            << environment_ << " TMPDIR='" << dir_.path() << "' TERM=" << terminalType_
             << " LANG=C.UTF-8 ESCDELAY=25 '" << SENESCHAL_BIN << "' --demo --quiet\n"
             << "echo SENESCHAL-EXIT=$?\n"
             << "stty -a\n"
@@ -143,6 +143,7 @@ class TerminalGame : public ::testing::Test {
     }
 
     std::string terminalType_ = "xterm-256color";  // the game's TERM
+    std::string environment_;                      // more variables for the game
     std::string tmux_;
     TempDirectory dir_;
     std::unique_ptr<TmuxSession> session_;
@@ -263,6 +264,37 @@ TEST_P(OtherTerminals, ScrollsLeaveTheScreenAsAFreshDrawShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OtherTerminals, ::testing::Values("xterm", "linux", "vt100"));
+
+// What the player's environment says of colours wins over the terminal type.
+class ColourEnvironment : public TerminalGame {
+  protected:
+    void SetUp() override {}
+    // Starts the demo with these variables set; false when the test cannot go on.
+    bool start(const std::string& variables) {
+        environment_ = variables;
+        TerminalGame::SetUp();
+        return !IsSkipped() && !HasFatalFailure();
+    }
+};
+
+TEST_F(ColourEnvironment, NoColorDrawsWithoutColoursAndStaysPlayable) {
+    if (!start("NO_COLOR=1")) return;
+    reachGreeting();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    const std::string screen = settledScreen(*session_);
+    EXPECT_FALSE(std::regex_search(screen, std::regex("\x1b\\[([0-9]*;)*(3|4)[0-8]m"))) << screen;
+    EXPECT_FALSE(std::regex_search(screen, std::regex("\x1b\\[([0-9]*;)*(38|48);"))) << screen;
+    EXPECT_NE(screen.find("\x1b[7m"), std::string::npos) << "the message bar in reverse video";
+}
+
+TEST_F(ColourEnvironment, TrueColourMeansTheExactPaletteUnderAnyTerm) {
+    if (!start("COLORTERM=truecolor")) return;
+    reachGreeting();
+    EXPECT_TRUE(
+        shownIn(session_->capture(true), "38;2;85;85;255", "Arden, thy seneschal awaits orders"))
+        << session_->capture(true);
+}
 
 TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders) {
     reachGreeting();
