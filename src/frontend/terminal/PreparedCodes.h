@@ -37,8 +37,10 @@ class PreparedCodes {
     // empty where the terminal cannot repeat.
     [[nodiscard]] std::string_view repeatTo(int count) const { return repeat_.at(count); }
     [[nodiscard]] std::string_view scrollRegion(int top, int bottom) const;
-    [[nodiscard]] std::string_view foreground(int colour) const { return foreground_.at(colour); }
-    [[nodiscard]] std::string_view background(int colour) const { return background_.at(colour); }
+    // A colour number 0..255, or in direct colour one of the display's 16
+    // colours packed as 0xRRGGBB.
+    [[nodiscard]] std::string_view foreground(int colour) const;
+    [[nodiscard]] std::string_view background(int colour) const;
 
     // The codes without parameters, padding left out.
     std::string rightOne;
@@ -84,6 +86,8 @@ class PreparedCodes {
     Table repeat_;
     Table scrollRegion_;
     Table foreground_;
+    Table paletteForeground_;  // the display's 16 colours as direct colour
+    Table paletteBackground_;
     Table background_;
 };
 
