@@ -9,19 +9,11 @@ namespace seneschal {
 
 namespace {
 
-constexpr int kColours = 256;
+constexpr int kColours = PreparedCodes::kTableColours;
 
 constexpr int packedColour(int index) {
     const Rgb c = kTextPalette[static_cast<size_t>(index)];
     return (c.r << 16) | (c.g << 8) | c.b;
-}
-
-// Which of the display's colours a packed direct colour is; -1 for none.
-int paletteIndexOf(int packed) {
-    for (int i = 0; i < static_cast<int>(kTextPalette.size()); ++i) {
-        if (packedColour(i) == packed) return i;
-    }
-    return -1;
 }
 
 std::string unpadded(const std::string& code) {
@@ -78,14 +70,11 @@ PreparedCodes::PreparedCodes(TerminalCodes codes) : raw_(std::move(codes)) {
     paletteBackground_.fill(raw_.background.empty() ? 0 : paletteSize, palette(raw_.background));
 }
 
-std::string_view PreparedCodes::foreground(int colour) const {
-    return colour < kColours ? foreground_.at(colour)
-                             : paletteForeground_.at(paletteIndexOf(colour));
-}
-
-std::string_view PreparedCodes::background(int colour) const {
-    return colour < kColours ? background_.at(colour)
-                             : paletteBackground_.at(paletteIndexOf(colour));
+int PreparedCodes::paletteIndexOf(int packed) {
+    for (int i = 0; i < static_cast<int>(kTextPalette.size()); ++i) {
+        if (packedColour(i) == packed) return i;
+    }
+    return -1;
 }
 
 void PreparedCodes::setSize(int rows, int cols) {

@@ -15,6 +15,10 @@ namespace seneschal {
 
 class PreparedCodes {
   public:
+    static constexpr int kTableColours = 256;
+    // Which of the display's 16 colours a direct colour 0xRRGGBB is; -1 for none.
+    [[nodiscard]] static int paletteIndexOf(int packed);
+
     explicit PreparedCodes(TerminalCodes codes);
 
     // Formats the codes whose parameters depend on the size.
@@ -39,8 +43,14 @@ class PreparedCodes {
     [[nodiscard]] std::string_view scrollRegion(int top, int bottom) const;
     // A colour number 0..255, or in direct colour one of the display's 16
     // colours packed as 0xRRGGBB.
-    [[nodiscard]] std::string_view foreground(int colour) const;
-    [[nodiscard]] std::string_view background(int colour) const;
+    [[nodiscard]] std::string_view foreground(int colour) const {
+        return colour < kTableColours ? foreground_.at(colour)
+                                      : paletteForeground_.at(paletteIndexOf(colour));
+    }
+    [[nodiscard]] std::string_view background(int colour) const {
+        return colour < kTableColours ? background_.at(colour)
+                                      : paletteBackground_.at(paletteIndexOf(colour));
+    }
 
     // The codes without parameters, padding left out.
     std::string rightOne;

@@ -10,6 +10,13 @@
 
 namespace seneschal::test {
 
+// GCC 12 at -O3 takes some of the assignments below for overlapping copies
+// (a known false positive of -Wrestrict on std::string), depending on what
+// is inlined around them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // The control strings of xterm-256color's terminfo entry.
 inline TerminalCodes xtermCodes() {
     TerminalCodes c;
@@ -44,6 +51,9 @@ inline TerminalCodes xtermCodes() {
     c.colourErase = true;
     return c;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // A terminal with nothing but the cursor address and colours.
 inline TerminalCodes bareCodes() {
