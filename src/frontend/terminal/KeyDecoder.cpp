@@ -1,5 +1,7 @@
 #include "frontend/terminal/KeyDecoder.h"
 
+#include <algorithm>
+
 #include "platform/Cp437.h"
 
 namespace seneschal {
@@ -197,20 +199,25 @@ std::optional<DecodedKey> KeyDecoder::feedSequence(uint8_t byte) {
         return std::nullopt;
     }
     if (!isFinalByte(byte)) return std::nullopt;
+    if (overlong_) {
+        reset();
+        return std::nullopt;
+    }
     const bool csi = state_ == State::csi;
-    const bool dropped = overlong_;
     std::optional<DecodedKey> result = csi ? finishCsi(byte) : finishSs3(byte);
     reset();
-    if (dropped) return std::nullopt;
     return result;
 }
 
 int KeyDecoder::firstParameter() const {
+    // No key has a number of five digits: a longer one stays at the limit
+    // rather than overflow into the number of a key.
+    constexpr int kLimit = 9999;
     int n = 0;
     for (int i = 0; i < parameterCount_; ++i) {
         const uint8_t b = parameters_[i];
         if (b < '0' || b > '9') break;
-        n = n * 10 + (b - '0');
+        n = std::min(n * 10 + (b - '0'), kLimit);
     }
     return n;
 }

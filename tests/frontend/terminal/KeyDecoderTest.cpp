@@ -92,6 +92,10 @@ TEST(KeyDecoder, OtherSpecialKeysGiveNothingAndF12AsksForAScreenshot) {
         {"rxvt shifted F-key", "\x1b[23$", ""},
         {"F12", "\x1b[24~", "#"},
         {"F12 among keys", "A\x1b[24~B", "A#B"},
+        {"F12 with leading zeros", "\x1b[0000000024~", "#"},
+        {"a number far past every key", "\x1b[99999999999999~5", "5"},
+        {"a number that would wrap round to F12", "\x1b[4294967320~5", "5"},
+        {"an overlong number", "\x1b[99999999999999999999~5", "5"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
 }
