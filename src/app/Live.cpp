@@ -115,10 +115,12 @@ int readOneKey() {
 struct ResumeContext {
     const std::string& statePath;
     StateLock& lock;
+    Options::Resume answer;  // --resume or --fresh answer without asking
 };
 
 bool askToResume(size_t keyCount, const void* context) {
     const auto& c = *static_cast<const ResumeContext*>(context);
+    if (c.answer != Options::Resume::ask) return c.answer == Options::Resume::yes;
     std::printf(
         "The orders phase of %s stopped after %zu keys.\n"
         "Go on where it stopped? [Y/n] ",
@@ -292,7 +294,7 @@ int playLive(GameState& game, StateFileLayout& layout, const std::string& stateP
     const auto freshSeed =
         static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
     Journal journal;
-    const ResumeContext context{statePath, *lock};
+    const ResumeContext context{statePath, *lock, options.resume};
     const JournalStart start = startJournal(journal, statePath, freshSeed, askToResume, &context);
     if (!start.message.empty()) std::printf("%s\n", start.message.c_str());
     if (!start.ok) return kExitBadFile;

@@ -22,7 +22,8 @@ const char* const kUsage =
     "                  enough)\n"
     "  --narrow        one terminal column for each cell of the page\n"
     "  --resume        replay the journal of an unfinished phase without asking\n"
-    "  --fresh         start afresh, keeping an unfinished journal as .journal.old\n"
+    "  --fresh         start afresh without asking, keeping the journal of an\n"
+    "                  unfinished phase as .journal.old\n"
     "  --help          show this text and stop\n"
     "  --version       show the version and stop\n"
     "\n"
@@ -33,7 +34,8 @@ const char* const kUsage =
     "  --screens LOG   append every screen the game waits on to LOG\n"
     "  --out FILE      where the handed-over state is written (default: STATE)\n"
     "  --seed S        the random seed, 0..59 (default: the clock's seconds)\n"
-    "  --journal       keep an orders journal, as live play does\n"
+    "  --journal       keep an orders journal, as live play does; with no one to\n"
+    "                  ask, an unfinished one is kept aside unless --resume is given\n"
     "\n"
     "Exit status: 0 handed over or left, 1 bad input file, 2 bad command line,\n"
     "3 next program not started, 4 keys exhausted.\n";
@@ -41,6 +43,8 @@ const char* const kUsage =
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
     Options o;
     bool statePathGiven = false;
+    bool resumeGiven = false;
+    bool freshGiven = false;
     auto value = [&](int& i, std::string& out) {
         if (i + 1 >= argc) {
             error = std::string(argv[i]) + " needs a value";
@@ -69,8 +73,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.journal = true;
         } else if (a == "--resume") {
             o.resume = Options::Resume::yes;
+            resumeGiven = true;
         } else if (a == "--fresh") {
             o.resume = Options::Resume::no;
+            freshGiven = true;
         } else if (a == "--keys") {
             if (!value(i, o.keysPath)) return std::nullopt;
         } else if (a == "--screens") {
@@ -106,6 +112,22 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         (!o.keysPath.empty() || !o.screensPath.empty() || !o.outPath.empty())) {
         error = "--keys, --screens and --out belong to --headless";
         return std::nullopt;
+    }
+    if (resumeGiven && freshGiven) {
+        error = "--resume and --fresh ask for opposite things; give one of them";
+        return std::nullopt;
+    }
+    if (o.resume != Options::Resume::ask) {
+        // A demo's game directory is new, and a headless run without --journal
+        // reads none: there is no journal to go on with or to set aside.
+        if (o.mode == Mode::demo) {
+            error = "--resume and --fresh have no journal to act on in a new demo game";
+            return std::nullopt;
+        }
+        if (o.mode == Mode::headless && !o.journal) {
+            error = "--resume and --fresh go with --journal in headless play";
+            return std::nullopt;
+        }
     }
     if (o.outPath.empty()) o.outPath = o.statePath;
     return o;

@@ -19,9 +19,11 @@ struct Options {
     // How many terminal columns a cell of the page takes: two where the
     // terminal is wide enough, unless --wide or --narrow says.
     enum class Cells { fit, wide, narrow } cells = Cells::fit;
-    // Headless: keep an orders journal beside the state (live play always does),
-    // and how to answer when a matching journal is found.
+    // Headless: keep an orders journal beside the state (live play always does).
     bool journal = false;
+    // How to answer when the journal of an unfinished phase of the state is
+    // found: ask the player (headless play, with no one to ask, starts afresh),
+    // go on with it (--resume), or start afresh (--fresh).
     enum class Resume { ask, yes, no } resume = Resume::ask;
 };
 

@@ -33,6 +33,22 @@ TEST(Options, PlayDemoAndHeadless) {
               Options::Resume::yes);
 }
 
+TEST(Options, ResumeAndFreshAnswerTheQuestionOfAnUnfinishedJournal) {
+    struct Case {
+        std::vector<const char*> args;
+        Options::Resume resume;
+    };
+    for (const Case& c :
+         {Case{{}, Options::Resume::ask}, Case{{"--resume"}, Options::Resume::yes},
+          Case{{"--fresh", "my.state"}, Options::Resume::no},
+          Case{{"--headless", "--keys", "k", "--journal"}, Options::Resume::ask},
+          Case{{"--headless", "--keys", "k", "--journal", "--fresh"}, Options::Resume::no}}) {
+        const auto o = parse(c.args);
+        ASSERT_TRUE(o) << c.args.size();
+        EXPECT_EQ(o->resume, c.resume) << c.args.size();
+    }
+}
+
 TEST(Options, BadCommandLinesAreRefusedWithAReason) {
     struct Case {
         std::vector<const char*> args;
@@ -44,7 +60,12 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
           Case{{"--frobnicate"}, "unknown option --frobnicate"},
           Case{{"a", "b"}, "only one state file"},
           Case{{"--headless", "--keys", "k", "--seed", "60"}, "0..59"},
-          Case{{"--headless", "--keys", "k", "--seed", "x"}, "0..59"}}) {
+          Case{{"--headless", "--keys", "k", "--seed", "x"}, "0..59"},
+          Case{{"--resume", "--fresh"}, "give one of them"},
+          Case{{"--demo", "--resume"}, "no journal to act on in a new demo game"},
+          Case{{"--demo", "--fresh"}, "no journal to act on in a new demo game"},
+          Case{{"--headless", "--keys", "k", "--resume"}, "go with --journal in headless play"},
+          Case{{"--headless", "--keys", "k", "--fresh"}, "go with --journal in headless play"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;

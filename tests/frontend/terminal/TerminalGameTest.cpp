@@ -86,9 +86,11 @@ class TerminalGame : public ::testing::Test {
             << " LANG=C.UTF-8 ESCDELAY=25 '" << SENESCHAL_BIN << "' --demo --quiet\n"
             << "echo SENESCHAL-EXIT=$?\n"
             << "stty -a\n"
-            // A test that leaves a file "again" plays the same game once more.
-            << "if [ -f again ]; then cd seneschal-demo-* && ESCDELAY=25 '" << SENESCHAL_BIN
-            << "' --quiet game.state; echo SENESCHAL-AGAIN=$?; fi\n"
+            // While a test leaves a file "again" the same game is played once more,
+            // with the options the file holds.
+            << "cd seneschal-demo-* 2>/dev/null && while [ -f ../again ]; do"
+            << " options=$(cat ../again); rm ../again; ESCDELAY=25 '" << SENESCHAL_BIN
+            << "' --quiet $options game.state; echo SENESCHAL-AGAIN=$?; done\n"
             << "exec sleep 60\n";
         session_ = std::make_unique<TmuxSession>(tmux_, dir_.path(),
                                                  "sh " + dir_.path() + "/play.sh", kCols, kRows);
@@ -335,6 +337,52 @@ TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders
     session_->send("Escape");
     EXPECT_TRUE(session_->waitFor("SENESCHAL-AGAIN=0")) << session_->capture();
     EXPECT_TRUE(std::filesystem::exists(demo + "/game.state.journal")) << "left, so kept again";
+}
+
+// Started again with --resume the game goes on where it stopped without
+// asking; with --fresh it starts afresh without asking, the journal set aside.
+TEST_F(TerminalGame, ResumeAndFreshAnswerWithoutAsking) {
+    reachGreeting();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    session_->send("Right");
+    const std::string status = " 4  9 ";
+    ASSERT_TRUE(session_->waitFor(status)) << session_->capture();
+    const std::string demo = demoDirectory();
+    const auto gamePid = [&] {
+        std::ifstream lock(demo + "/game.state.lock");
+        long pid = 0;
+        lock >> pid;
+        return pid;
+    };
+    // Stops the game under way and waits for the next one to hold the lock.
+    const auto playAgainWith = [&](const char* options) {
+        std::ofstream(dir_.path() + "/again") << options;
+        const long pid = gamePid();
+        ASSERT_GT(pid, 0);
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        for (int i = 0; i < 100 && (gamePid() == pid || gamePid() == 0); ++i) {
+            session_->waitFor({"never shown"}, false, std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(gamePid(), pid) << session_->capture();
+    };
+
+    playAgainWith("--resume");
+    ASSERT_TRUE(session_->waitFor(status)) << session_->capture();
+    playAgainWith("--fresh");
+    reachGreeting();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("SENESCHAL-AGAIN=0")) << session_->capture();
+    std::string said = session_->capture();
+    std::erase(said, '\n');  // long paths wrap
+    EXPECT_EQ(said.find("Go on where it stopped?"), std::string::npos) << said;
+    EXPECT_NE(said.find("Resuming the unfinished orders phase of game.state"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Starting afresh; the unfinished journal is kept as"), std::string::npos)
+        << said;
+    EXPECT_TRUE(std::filesystem::exists(demo + "/game.state.journal.old"));
 }
 
 // A demo that never got a key leaves no game directory behind.
