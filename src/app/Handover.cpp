@@ -1,5 +1,6 @@
 #include "app/Handover.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +21,11 @@ std::string ownDirectory() {
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);
 }
 
+// A program is a regular file that may be run; a directory of its name is not.
 bool executable(const std::string& path) {
-    return ::access(path.c_str(), X_OK) == 0;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -37,7 +41,10 @@ std::string findNextProgram(std::string_view program) {
         const size_t colon = rest.find(':');
         std::string dir(rest.substr(0, colon));
         rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-        if (dir.empty()) continue;  // an empty entry would mean the current directory
+        // Only absolute directories: an empty entry, ".", or any relative one
+        // would mean the game directory, where anyone who can write there
+        // could plant a "yup" of their own.
+        if (dir.empty() || dir[0] != '/') continue;
         if (executable(dir + "/" + name)) return dir + "/" + name;
     }
     return {};

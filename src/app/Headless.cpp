@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Journal.h"
+#include "app/StateLock.h"
 #include "app/YearGate.h"
 #include "frontend/headless/HeadlessMachine.h"
 #include "phase/Driver.h"
@@ -34,6 +35,14 @@ bool readKeys(const std::string& path, std::vector<uint8_t>& keys) {
 struct FileCloser {
     void operator()(std::FILE* f) const {
         if (f != nullptr) std::fclose(f);
+    }
+};
+
+// Says at once that the orders are no longer kept: there is no frame to say it on.
+class JournalLossOnStderr final : public JournalWatcher {
+  public:
+    void journalLost(const Journal& journal) override {
+        std::fprintf(stderr, "seneschal: %s.\n", journalLossReport(journal).c_str());
     }
 };
 
@@ -123,7 +132,15 @@ int runHeadless(const Options& options) {
     Journal journal;
     JournalStart start;
     start.seed = freshSeed;
+    // A run that keeps a journal plays the game as a player does: alone, or not at all.
+    std::string lockError;
+    const std::optional<StateLock> lock =
+        options.journal ? StateLock::take(options.statePath, lockError) : std::nullopt;
     if (options.journal) {
+        if (!lock) {
+            std::fprintf(stderr, "seneschal: %s\n", lockError.c_str());
+            return kExitBadFile;
+        }
         start = startJournal(journal, options.statePath, freshSeed, answerFromOptions, &options);
         if (!start.message.empty()) std::fprintf(stderr, "seneschal: %s\n", start.message.c_str());
         if (!start.ok) return kExitBadFile;
@@ -132,7 +149,8 @@ int runHeadless(const Options& options) {
     auto turn = std::make_unique<TurnState>();
     auto machine = std::make_unique<HeadlessMachine>(in.keys, in.logFile.get(), start.seed);
     if (options.keysPath == "-") machine->keyboard.setStream(STDIN_FILENO);
-    JournalKeyboard journalKeys(machine->keyboard, journal, start.replay);
+    JournalLossOnStderr lossOnStderr;
+    JournalKeyboard journalKeys(machine->keyboard, journal, start.replay, &lossOnStderr);
     ReplaySpeaker replaySpeaker(machine->speaker, journalKeys);
     Platform io = options.journal ? machine->with(journalKeys, replaySpeaker) : machine->io;
     Phase phase{*in.game, *turn, io};

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -39,28 +40,80 @@ std::optional<uint32_t> fileCrc(const std::string& path) {
     return stateCrc(std::span<const uint8_t>(bytes).first(covered));
 }
 
-JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
-    JournalScan scan;
-    std::vector<uint8_t> bytes;
-    if (::access(journalPath.c_str(), F_OK) != 0) return scan;
-    std::string error;
-    if (!readWholeFile(journalPath, kMaxJournalBytes, Links::refuse, bytes, error) ||
-        bytes.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()) ||
-        bytes[4] != kVersion || bytes[5] > 59) {
-        scan.found = JournalFound::damaged;
-        return scan;
+namespace {
+
+// What is wrong with a file that could not be opened as a journal.
+std::string problemOf(const FileFault& fault) {
+    switch (fault.kind) {
+        case FileFault::Kind::link:
+            return "is a symbolic link";
+        case FileFault::Kind::notRegular:
+            return std::string("is not a regular file but ") + fileTypeName(fault.type);
+        default:
+            return fault.text();
     }
+}
+
+JournalScan damaged(std::string problem) {
+    JournalScan scan;
+    scan.found = JournalFound::damaged;
+    scan.problem = std::move(problem);
+    return scan;
+}
+
+}  // namespace
+
+JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
+    FileFault fault;
+    // Never through a link: in a shared directory the name may have been
+    // taken by someone else first, pointing at a file of the player's.
+    const FileHandle fd = openRegularFile(journalPath.c_str(), O_RDONLY, Links::refuse, fault);
+    if (fault.kind == FileFault::Kind::missing) return {};
+    if (!fd.open()) return damaged(problemOf(fault));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return damaged(std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (st.st_uid != ::geteuid()) return damaged("belongs to another user");
+    if (static_cast<uint64_t>(st.st_size) > kMaxJournalBytes) {
+        return damaged("is longer than any phase can be");
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readToEnd(fd.get(), kMaxJournalBytes, bytes, error)) {
+        return damaged(error.starts_with("too large") ? "is longer than any phase can be" : error);
+    }
+    if (bytes.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()) ||
+        bytes[4] != kVersion || bytes[5] > 59) {
+        return damaged("is damaged");
+    }
+    JournalScan scan;
     const uint32_t crc =
         bytes[6] | (bytes[7] << 8U) | (bytes[8] << 16U) | (static_cast<uint32_t>(bytes[9]) << 24U);
     scan.found = crc == stateCrc ? JournalFound::matching : JournalFound::mismatched;
     scan.seed = bytes[5];
     scan.keys.assign(bytes.begin() + kHeaderSize, bytes.end());
+    scan.device = st.st_dev;
+    scan.inode = st.st_ino;
     return scan;
 }
 
-std::string setJournalAside(const std::string& journalPath, const char* suffix) {
-    const std::string aside = journalPath + suffix;
-    return std::rename(journalPath.c_str(), aside.c_str()) == 0 ? aside : std::string{};
+std::string setJournalAside(const std::string& journalPath, const char* suffix, std::string& why) {
+    why.clear();
+    for (int n = 1; n <= 9; ++n) {
+        std::string aside = journalPath + suffix;
+        if (n > 1) aside += '.' + std::to_string(n);
+        // The first name may hold an older journal of this user's, which gives
+        // way; the others are only ever taken when free.
+        const int moved =
+            n == 1 ? ::rename(journalPath.c_str(), aside.c_str())
+                   : ::renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD, aside.c_str(),
+                                 RENAME_NOREPLACE);
+        if (moved == 0) return aside;
+        if (why.empty()) why = std::strerror(errno);
+        // A missing journal or a directory that takes no change will not do
+        // better under another name.
+        if (errno == ENOENT || errno == EROFS || errno == EINVAL) break;
+    }
+    return {};
 }
 
 Journal::~Journal() {
@@ -70,7 +123,10 @@ Journal::~Journal() {
 bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error) {
     path_ = path;
     earlierKeys_ = 0;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    lossReason_.clear();
+    FileFault fault;
+    fd_ = createNewFile(path.c_str(), 0644, fault).release();
+    if (fd_ < 0) errno = fault.error;
     const std::array<uint8_t, kHeaderSize> header{kMagic[0],
                                                   kMagic[1],
                                                   kMagic[2],
@@ -91,14 +147,23 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
     return true;
 }
 
-bool Journal::reopen(const std::string& path, size_t keyCount, std::string& error) {
+bool Journal::reopen(const std::string& path, const JournalScan& scan, std::string& error) {
     path_ = path;
-    earlierKeys_ = keyCount;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd_ < 0) {
-        error = "cannot write the journal " + path + ": " + std::strerror(errno);
+    earlierKeys_ = scan.keys.size();
+    lossReason_.clear();
+    FileFault fault;
+    FileHandle fd = openRegularFile(path.c_str(), O_WRONLY | O_APPEND, Links::refuse, fault);
+    struct stat st {};
+    if (!fd.open() || ::fstat(fd.get(), &st) != 0) {
+        error = "cannot write the journal " + path + ": " + problemOf(fault);
         return false;
     }
+    // The file read is the file that goes on: not one put in its place meanwhile.
+    if (st.st_dev != scan.device || st.st_ino != scan.inode) {
+        error = "the journal " + path + " was replaced while it was read; nothing was started";
+        return false;
+    }
+    fd_ = fd.release();
     startSyncing();
     return true;
 }
@@ -127,11 +192,12 @@ void Journal::syncKeys() {
         if (durable_ == written_ || failed_) return;
         const uint64_t target = written_;
         lock.unlock();
-        const bool synced = ::fdatasync(fd_) == 0;
+        const int why = ::fdatasync(fd_) == 0 ? 0 : errno;
         lock.lock();
-        if (synced) {
+        if (why == 0) {
             durable_ = target;
         } else {
+            syncError_ = why;
             failed_ = true;
         }
         changed_.notify_all();
@@ -154,33 +220,41 @@ void Journal::close() {
     fd_ = -1;
 }
 
-void Journal::append(uint8_t key) {
-    if (fd_ < 0) return;
-    bool failed = false;
+bool Journal::append(uint8_t key) {
+    if (fd_ < 0) return false;
+    int error = 0;
     if (syncer_.joinable()) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return durable_ == written_ || failed_; });
-        failed = failed_;
+        error = failed_ ? syncError_ : 0;
     }
+    if (error == 0 && earlierKeys_ + written_ >= kMaxJournalKeys) error = EFBIG;
     // Written before the key is acted on: an order typed is an order kept.
-    if (!failed && writeAll(fd_, std::span<const uint8_t>(&key, 1))) {
+    if (error == 0 && writeAll(fd_, std::span<const uint8_t>(&key, 1))) {
         if (syncer_.joinable()) {
             {
                 const std::lock_guard lock(mutex_);
                 ++written_;
             }
             changed_.notify_all();
-            return;
+            return true;
         }
         if (::fdatasync(fd_) == 0) {
             ++written_;
             durable_ = written_;
-            return;
+            return true;
         }
     }
     // A journal that cannot be written no longer protects the player's
     // orders, but the game itself goes on.
+    lose(error != 0 ? error : errno);
+    return false;
+}
+
+void Journal::lose(int error) {
     close();
+    keptKeys_ = earlierKeys_ + static_cast<size_t>(durable_);
+    lossReason_ = std::strerror(error);
 }
 
 uint64_t Journal::durableKeys() {
@@ -220,32 +294,32 @@ JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_
         return start;
     }
     JournalScan scan = scanJournal(path, *crc);
-    switch (scan.found) {
-        case JournalFound::none:
-            break;
-        case JournalFound::matching:
-            if (ask(scan.keys.size(), context)) {
-                start.seed = scan.seed;
-                start.replay = std::move(scan.keys);
-                start.message = "Resuming the unfinished orders phase of " + statePath + " (" +
-                                std::to_string(start.replay.size()) + " keys replayed).";
-                start.ok = journal.reopen(path, start.replay.size(), start.message);
-                return start;
-            } else {
-                const std::string aside = setJournalAside(path, ".old");
-                start.message = "Starting afresh; the unfinished journal is kept as " +
-                                (aside.empty() ? path : aside) + ".";
-            }
-            break;
-        case JournalFound::mismatched:
-        case JournalFound::damaged: {
-            const std::string aside = setJournalAside(path, ".rejected");
-            start.message = std::string("The journal ") + path +
-                            (scan.found == JournalFound::damaged ? " is damaged"
-                                                                 : " belongs to another state") +
-                            "; it was not replayed and is kept as " +
-                            (aside.empty() ? path : aside) + ".";
-            break;
+    if (scan.found == JournalFound::matching && ask(scan.keys.size(), context)) {
+        start.seed = scan.seed;
+        start.message = "Resuming the unfinished orders phase of " + statePath + " (" +
+                        std::to_string(scan.keys.size()) + " keys replayed).";
+        start.ok = journal.reopen(path, scan, start.message);
+        start.replay = std::move(scan.keys);
+        return start;
+    }
+    if (scan.found != JournalFound::none) {
+        // Never replayed, never overwritten: moved aside, or nothing starts.
+        const bool declined = scan.found == JournalFound::matching;
+        std::string why;
+        const std::string aside = setJournalAside(path, declined ? ".old" : ".rejected", why);
+        if (aside.empty()) {
+            start.message = "The journal " + path + " cannot be set aside (" + why +
+                            "), so it is left as it is and nothing was started. Move it away to "
+                            "start afresh.";
+            return start;
+        }
+        if (declined) {
+            start.message = "Starting afresh; the unfinished journal is kept as " + aside + ".";
+        } else {
+            start.message = "The journal " + path + " " +
+                            (scan.found == JournalFound::damaged ? scan.problem
+                                                                 : "belongs to another state") +
+                            "; it was not replayed and is kept as " + aside + ".";
         }
     }
     start.seed = freshSeed;
@@ -255,11 +329,20 @@ JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_
     return start;
 }
 
+std::string journalLossReport(const Journal& journal) {
+    return "the journal " + journal.path() + " could not keep the orders (" +
+           journal.lossReason() + "): it holds the first " + std::to_string(journal.keptKeys()) +
+           " keys of this phase; the keys typed after them are lost";
+}
+
 uint8_t JournalKeyboard::readKey() {
     if (next_ < replay_.size()) return replay_[next_++];
     replaying_ = false;
     const uint8_t key = live_.readKey();
-    journal_.append(key);
+    const bool wasKeeping = !journal_.lost();
+    if (!journal_.append(key) && wasKeeping && journal_.lost() && watcher_ != nullptr) {
+        watcher_->journalLost(journal_);
+    }
     return key;
 }
 

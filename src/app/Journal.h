@@ -39,14 +39,24 @@ struct JournalScan {
     JournalFound found = JournalFound::none;
     uint8_t seed = 0;
     std::vector<uint8_t> keys;
+    // For a damaged one, what is wrong, to follow its name: "is damaged", "is
+    // a symbolic link", "belongs to another user".
+    std::string problem;
+    // The file that was read, so that a resumed journal is known again.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
-// Looks at an existing journal and whether it belongs to the state with stateCrc.
+// Looks at an existing journal and whether it belongs to the state with
+// stateCrc. Only a regular file of this user, reached without a link and no
+// longer than a journal can be, is read; anything else at its name is damaged.
 JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc);
 
-// Moves a journal aside as journalPath + suffix (replacing an older one there);
-// returns the new path, or empty when it could not be moved.
-std::string setJournalAside(const std::string& journalPath, const char* suffix);
+// Moves a journal aside as journalPath + suffix (replacing an older one of
+// this user there), or, when that name is taken by what cannot be replaced (a
+// directory, another user's file), as the first free of suffix.2 to suffix.9.
+// The new path, or empty with the reason in why: the journal is then where it was.
+std::string setJournalAside(const std::string& journalPath, const char* suffix, std::string& why);
 
 class Journal {
   public:
@@ -55,14 +65,23 @@ class Journal {
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // A fresh journal: the header written and flushed.
+    // A fresh journal, created where nothing is (never an existing file,
+    // never through a link): the header written and flushed.
     bool create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error);
-    // Goes on with a journal that was resumed, holding keyCount keys.
-    bool reopen(const std::string& path, size_t keyCount, std::string& error);
+    // Goes on with the journal that scan found and that was resumed.
+    bool reopen(const std::string& path, const JournalScan& scan, std::string& error);
     // Appends one key: written at once (the program may crash, the key is
     // kept) and made durable in the background. The key before it is durable
-    // first, so that the disk is never more than one key behind.
-    void append(uint8_t key);
+    // first, so that the disk is never more than one key behind. False when
+    // the journal can no longer keep keys (the disk is full or failing, or the
+    // journal has reached its length): from then on it keeps none.
+    bool append(uint8_t key);
+    // Whether a key of this run could not be kept, how many keys the journal
+    // holds for certain (the resumed ones included), and why.
+    [[nodiscard]] bool lost() const { return !lossReason_.empty(); }
+    [[nodiscard]] size_t keptKeys() const { return keptKeys_; }
+    [[nodiscard]] const std::string& lossReason() const { return lossReason_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
     // The phase has run to its end and handed over: the journal is removed.
     void finish();
     // The player has left the game with the last `leaveKeys` keys: the journal
@@ -81,9 +100,13 @@ class Journal {
     void syncKeys();
     void close();
 
+    void lose(int error);
+
     std::string path_;
     int fd_ = -1;
     size_t earlierKeys_ = 0;  // the keys a resumed journal held before this run
+    size_t keptKeys_ = 0;     // set when a key is lost
+    std::string lossReason_;  // empty while every key is kept
     std::thread syncer_;      // runs fdatasync; not started when threads cannot be had
     std::mutex mutex_;        // guards the counts and flags below
     std::condition_variable changed_;
@@ -91,6 +114,7 @@ class Journal {
     uint64_t durable_ = 0;
     bool stopping_ = false;
     bool failed_ = false;  // the disk refused a sync: the journal no longer protects
+    int syncError_ = 0;    // and why
 };
 
 // How a phase starts with its journal: afresh, or replaying a journal left by
@@ -105,16 +129,31 @@ struct JournalStart {
 // Looks for <state>.journal and sets up `journal` for this run. A matching one
 // is resumed when ask(keyCount) says so, else kept as .journal.old; one that
 // does not match the state or is damaged is never replayed and is kept as
-// .journal.rejected.
+// .journal.rejected. A journal that cannot be set aside is left as it is and
+// nothing starts (ok false, the message says why): it is never overwritten.
 JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_t freshSeed,
                           bool (*ask)(size_t keyCount, const void* context), const void* context);
+
+// Told, once, as soon as the journal can no longer keep the player's orders.
+class JournalWatcher {
+  public:
+    virtual void journalLost(const Journal& journal) = 0;
+
+  protected:
+    ~JournalWatcher() = default;
+};
+
+// What to tell the player when the journal lost keys, to follow "seneschal: "
+// or to stand on its own: how many keys it still holds, and why the rest are not.
+[[nodiscard]] std::string journalLossReport(const Journal& journal);
 
 // The keyboard of a journalled phase: first the keys of a resumed journal, then
 // the live keys, each appended to the journal before the game acts on it.
 class JournalKeyboard final : public Keyboard {
   public:
-    JournalKeyboard(Keyboard& live, Journal& journal, std::span<const uint8_t> replay)
-        : live_(live), journal_(journal), replay_(replay) {}
+    JournalKeyboard(Keyboard& live, Journal& journal, std::span<const uint8_t> replay,
+                    JournalWatcher* watcher = nullptr)
+        : live_(live), journal_(journal), replay_(replay), watcher_(watcher) {}
     uint8_t readKey() override;
     std::optional<uint8_t> pollKey() override;
     // True until the game asks for its first live key: what it does meanwhile
@@ -125,6 +164,7 @@ class JournalKeyboard final : public Keyboard {
     Keyboard& live_;
     Journal& journal_;
     std::span<const uint8_t> replay_;
+    JournalWatcher* watcher_;
     size_t next_ = 0;
     bool replaying_ = true;
 };

@@ -191,6 +191,14 @@ void closeDown(TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, co
 // (without the last leaveKeys, the keys that left), and the player told how
 // to go on.
 void keepTheOrders(const Ending& e, size_t leaveKeys) {
+    if (e.journal.lost()) {
+        // Only what the journal holds for certain is claimed.
+        say("seneschal: " + journalLossReport(e.journal) + ".");
+        if (e.journal.keptKeys() == 0) return;
+        std::printf("To go on from the first %zu keys, run\n    %s %s\n", e.journal.keptKeys(),
+                    commandFor("seneschal").c_str(), shellWord(e.statePath).c_str());
+        return;
+    }
     if (!e.journal.keepForLater(leaveKeys)) return;
     std::printf("The orders so far are kept in %s.\nTo go on where they stopped, run\n    %s %s\n",
                 journalPathFor(e.statePath).c_str(), commandFor("seneschal").c_str(),
@@ -212,7 +220,8 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     const bool saved = saveState(e.statePath, game, layout, report);
     closeDown(terminal, speaker, e);
     if (!saved) {
-        say(report);  // the journal stays, with every order of the year
+        say(report);  // the journal stays, with every order it could keep
+        if (e.journal.lost()) say("seneschal: " + journalLossReport(e.journal) + ".");
         sayWhereTheDemoIs(e);
         return kExitBadFile;
     }
@@ -232,6 +241,18 @@ class TerminalPresenter final : public Presenter {
         if (terminal != nullptr) terminal->present();
     }
     TerminalFrontEnd* terminal = nullptr;
+};
+
+// Says on the frame, at once, that the orders are no longer kept.
+class JournalLossOnFrame final : public JournalWatcher {
+  public:
+    explicit JournalLossOnFrame(TerminalFrontEnd& terminal) : terminal_(terminal) {}
+    void journalLost(const Journal&) override {
+        terminal_.setWarning("The journal can no longer keep the orders");
+    }
+
+  private:
+    TerminalFrontEnd& terminal_;
 };
 
 // Runs the phase in the terminal with the journal set up by start.
@@ -255,7 +276,8 @@ int playInTerminal(GameState& game, StateFileLayout& layout, const Options& opti
         return kExitUsage;
     }
     presenter.terminal = terminal.get();
-    JournalKeyboard keyboard(*terminal, e.journal, start.replay);
+    JournalLossOnFrame lossOnFrame(*terminal);
+    JournalKeyboard keyboard(*terminal, e.journal, start.replay, &lossOnFrame);
     ReplaySpeaker replaySpeaker(*speaker, keyboard);
     machine->files.setHelpFallback(installedDataDirectory());
     Platform io = machine->with(keyboard, replaySpeaker);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/FileIo.h"
+
 namespace seneschal {
 
 namespace {
@@ -28,8 +30,16 @@ long holderOf(int fd) {
 bool stillAt(int fd, const std::string& path) {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// What is wrong with something at the lock's name that is no lock of ours.
+std::string notALock(const std::string& path, const FileFault& fault) {
+    const std::string what =
+        fault.kind == FileFault::Kind::link ? std::string("is a symbolic link") : fault.text();
+    return "the lock file " + path + " " + what +
+           ", not a lock of this game; remove it to play this state";
 }
 
 }  // namespace
@@ -37,15 +47,41 @@ bool stillAt(int fd, const std::string& path) {
 std::optional<StateLock> StateLock::take(const std::string& statePath, std::string& error) {
     const std::string path = statePath + ".lock";
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            error = "cannot make the lock file " + path + ": " + std::strerror(errno);
+        // A lock is only ever a file made here and now: never an existing
+        // file, never through a link, so that nothing else is written to.
+        FileFault fault;
+        FileHandle fd = createNewFile(path.c_str(), 0644, fault);
+        if (fd.open()) {
+            // Another start may have found it before it was locked, taken it
+            // for a stale one and removed it: then it is tried again.
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !stillAt(fd.get(), path)) continue;
+            char pid[24];
+            const int length =
+                std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(::getpid()));
+            // Should the number not be written, the lock holds all the same; only
+            // a second player's message would lack it.
+            [[maybe_unused]] const bool noted =
+                ::pwrite(fd.get(), pid, static_cast<size_t>(length), 0) == length;
+            // No game holds the state now: what a hand-over killed before its
+            // rename left beside it can go.
+            removeLeftoverTemporaries(statePath);
+            return StateLock(path, fd.release());
+        }
+        if (fault.error != EEXIST) {
+            error = "cannot make the lock file " + path + ": " + std::strerror(fault.error);
             return std::nullopt;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Something is there already: a game's lock, held or left by a process
+        // that has died, or something that is no lock at all.
+        FileHandle held = openRegularFile(path.c_str(), O_RDONLY, Links::refuse, fault);
+        if (!held.open()) {
+            if (fault.kind == FileFault::Kind::missing) continue;  // just released
+            error = notALock(path, fault);
+            return std::nullopt;
+        }
+        if (::flock(held.get(), LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
-            const long holder = holderOf(fd);
-            ::close(fd);
+            const long holder = holderOf(held.get());
             if (why == EWOULDBLOCK) {
                 error = statePath + " is being played already" +
                         (holder > 0 ? " (by process " + std::to_string(holder) + ")" : "") +
@@ -55,17 +91,12 @@ std::optional<StateLock> StateLock::take(const std::string& statePath, std::stri
             }
             return std::nullopt;
         }
-        if (!stillAt(fd, path)) {
-            ::close(fd);
-            continue;
+        // Left by a process that has died: removed while held, then made afresh.
+        if (stillAt(held.get(), path) && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            error = "cannot take over the lock " + path + " that an ended game left: " +
+                    std::strerror(errno);
+            return std::nullopt;
         }
-        char pid[24];
-        const int length = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(::getpid()));
-        // Should the number not be written, the lock holds all the same; only
-        // a second player's message would lack it.
-        [[maybe_unused]] const bool noted =
-            ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid, static_cast<size_t>(length), 0) == length;
-        return StateLock(path, fd);
     }
     error = "cannot lock " + path + ": it keeps being replaced";
     return std::nullopt;

@@ -2,7 +2,10 @@
 // second seneschal on the same state finds taken. The lock is held with
 // flock(), so that it falls with its process however that process ends; the
 // file holds the process number for the message, and a lock file left behind
-// by a process that has died is simply taken over.
+// by a process that has died is taken over: removed, then made afresh. The
+// lock is only ever a file of its own making, never one reached through a link.
+// Taking it is also the moment to clear what a hand-over killed before its
+// rename left beside the state (platform/FileIo.h, removeLeftoverTemporaries).
 #pragma once
 
 #include <optional>

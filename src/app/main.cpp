@@ -1,10 +1,34 @@
 // seneschal: the orders phase of the feudal-houses game.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "app/Headless.h"
 #include "app/Live.h"
 #include "app/Options.h"
+
+namespace {
+
+int run(const seneschal::Options& options) {
+    using namespace seneschal;
+    switch (options.mode) {
+        case Mode::help:
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        case Mode::version:
+            std::printf("seneschal %s\n", SENESCHAL_VERSION);
+            return kExitOk;
+        case Mode::headless:
+            return runHeadless(options);
+        case Mode::demo:
+            return runDemo(options);
+        case Mode::play:
+            return runLive(options);
+    }
+    return kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace seneschal;
@@ -14,19 +38,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "seneschal: %s\n%s", error.c_str(), kUsage);
         return kExitUsage;
     }
-    switch (options->mode) {
-        case Mode::help:
-            std::fputs(kUsage, stdout);
-            return kExitOk;
-        case Mode::version:
-            std::printf("seneschal %s\n", SENESCHAL_VERSION);
-            return kExitOk;
-        case Mode::headless:
-            return runHeadless(*options);
-        case Mode::demo:
-            return runDemo(*options);
-        case Mode::play:
-            return runLive(*options);
+    // No fault may end the program without a word: whatever is thrown is
+    // caught here, once what was opened (the terminal, the lock) has been
+    // given back on the way.
+    try {
+        return run(*options);
+    } catch (const std::exception& x) {
+        std::fprintf(stderr, "seneschal: stopped on an unexpected error: %s\n", x.what());
+    } catch (...) {
+        std::fprintf(stderr, "seneschal: stopped on an unexpected error\n");
     }
-    return kExitUsage;
+    return kExitBadFile;
 }

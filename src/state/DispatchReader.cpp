@@ -20,6 +20,12 @@ constexpr bool isDigit(int c) {
 // growing there, so that no run of digits overflows.
 constexpr int kTooLarge = 32769;
 
+// No number of the file is longer, even with leading zeros, and no writer puts
+// more blanks and line ends between two; beyond them the file is damaged, so
+// that no file (a run of NUL bytes, of blanks) is read on without end.
+constexpr int kMaxItemChars = 64;
+constexpr int kMaxSeparatorChars = 4096;
+
 }  // namespace
 
 bool DispatchReader::refill() {
@@ -38,6 +44,7 @@ bool DispatchReader::refill() {
         if (len_ > 0) std::memcpy(buffer_.data(), bytes_.data(), static_cast<size_t>(len_));
         bytes_ = bytes_.subspan(static_cast<size_t>(len_));
     }
+    bytesRead_ += len_;
     if (len_ == 0) atEnd_ = true;
     return len_ > 0;
 }
@@ -67,7 +74,8 @@ DispatchStatus DispatchReader::readNumber(int16_t& value) {
         advance();
         c = peek();
     }
-    for (; c != kEnd && c != kError && c != ',' && !isBlank(c); c = peek()) {
+    for (int length = 0; c != kEnd && c != kError && c != ',' && !isBlank(c); c = peek()) {
+        if (++length > kMaxItemChars) return stop(DispatchStatus::notNumber);
         if (isDigit(c)) {
             ++digits;
             magnitude = std::min(magnitude * 10 + (c - '0'), kTooLarge);
@@ -90,9 +98,10 @@ DispatchStatus DispatchReader::next(int16_t& value) {
     // and no comma at all before the first item. A second comma leaves an empty
     // item between the two.
     int commas = item_ == 1 ? 1 : 0;
-    for (int c = peek();; c = peek()) {
+    for (int c = peek(), length = 0;; c = peek()) {
         if (c == kError) return stop(DispatchStatus::unreadable);
         if (c == kEnd) return stop(DispatchStatus::ended);
+        if (++length > kMaxSeparatorChars) return stop(DispatchStatus::notNumber);
         if (c == ',') {
             if (++commas > 1) return stop(DispatchStatus::notNumber);
         } else if (!isBlank(c)) {

@@ -1,7 +1,9 @@
 // The number reader of the dispatch file "msg.dat": decimal integers, each
 // optionally signed and within 16 bits, separated by blanks and line ends with
 // at most one comma among them. The file is read in pieces into a fixed buffer
-// and parsed as it comes, so reading it allocates nothing.
+// and parsed as it comes, so reading it allocates nothing. An item longer than
+// any number (64 characters) or a separator of more than 4096 is a fault, so
+// that every item, and with dispatchCount the whole read, is bounded.
 #pragma once
 
 #include <array>
@@ -48,6 +50,8 @@ class DispatchReader {
     // The 1-based number of the item last asked for: the one that was not a
     // number when next answered notNumber.
     [[nodiscard]] long item() const { return item_; }
+    // How many bytes of the file have been read so far.
+    [[nodiscard]] long bytesRead() const { return bytesRead_; }
 
   private:
     static constexpr int kEnd = -1;
@@ -68,6 +72,7 @@ class DispatchReader {
     bool readFailed_ = false;
     DispatchStatus stopped_ = DispatchStatus::ok;
     long item_ = 0;
+    long bytesRead_ = 0;
 };
 
 }  // namespace seneschal

@@ -92,6 +92,35 @@ TEST(DispatchReader, StopsAtTheFirstFaultForGood) {
     EXPECT_EQ(v, 5);
 }
 
+TEST(DispatchReader, EveryItemAndEverySeparatorIsBounded) {
+    struct Case {
+        const char* name;
+        std::string text;
+        long item;
+    };
+    const std::string megabyte(1 << 20, '\0');
+    for (const Case& c : {
+             Case{"NUL bytes", megabyte, 1},
+             Case{"NUL bytes after a number", "1," + megabyte, 2},
+             Case{"digits", std::string(1 << 20, '7'), 1},
+             Case{"blanks", std::string(1 << 20, ' '), 1},
+             Case{"line ends after a number", "1" + std::string(1 << 20, '\n'), 2},
+         }) {
+        DispatchReader reader(bytesOf(c.text));
+        int16_t v = 0;
+        DispatchStatus status = DispatchStatus::ok;
+        while (status == DispatchStatus::ok) status = reader.next(v);
+        EXPECT_EQ(status, DispatchStatus::notNumber) << c.name;
+        EXPECT_EQ(reader.item(), c.item) << c.name;
+        // A fault is found within a few pieces of the file, however long it goes on.
+        EXPECT_LE(reader.bytesRead(), 4096 + 2 * DispatchReader::kBufferSize) << c.name;
+    }
+    // Leading zeros and a long run of blanks within the bounds still read.
+    const Reading r = readNumbers(std::string(60, '0') + "12" + std::string(4000, ' ') + "3", 2);
+    EXPECT_EQ(r.status, DispatchStatus::ok);
+    EXPECT_EQ(r.numbers, (std::vector<int>{12, 3}));
+}
+
 TEST(DispatchReader, NumbersAcrossBufferRefills) {
     // Items of varying width, so that numbers and separators straddle the
     // buffer's edges many times over.

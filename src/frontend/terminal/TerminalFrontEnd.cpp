@@ -189,7 +189,7 @@ uint8_t TerminalFrontEnd::readKey() {
             const uint8_t key = queue_[queueStart_];
             queueStart_ = (queueStart_ + 1) % queue_.size();
             --queueLength_;
-            screen_->setNote({});  // a screenshot's note lasts until the next key
+            screen_->setNote(warning_);  // a screenshot's note lasts until the next key
             return key;
         }
         wait(decoder_.pending() ? escapeTimeLeft() : -1);
@@ -257,6 +257,11 @@ void TerminalFrontEnd::deliver(const std::optional<DecodedKey>& decoded) {
     if (!screen_->fits() || queueLength_ == queue_.size()) return;
     queue_[(queueStart_ + queueLength_) % queue_.size()] = decoded->byte;
     ++queueLength_;
+}
+
+void TerminalFrontEnd::setWarning(std::string_view text) {
+    warning_.assign(text);
+    screen_->setNote(warning_);
 }
 
 void TerminalFrontEnd::takeScreenshot() {

@@ -47,6 +47,11 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     // Gives the terminal back as it was: modes, screen, cursor shape. Again is harmless.
     void close();
 
+    // A note on the frame that stays until the game ends (a screenshot's note
+    // stands over it until the next key): something the player must know at
+    // once and that the page cannot say.
+    void setWarning(std::string_view text);
+
     void present() override;
     uint8_t readKey() override;
     // Reads everything typed so far (so that emptying the buffer discards it
@@ -73,6 +78,7 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
 
     const TextDisplay& display_;
     std::string screenshotDirectory_;
+    std::string warning_;
     ::screen* curses_ = nullptr;
     std::unique_ptr<TerminalScreen> screen_;
     std::string cursorShape_;  // what makes the cursor a blinking block
