@@ -8,9 +8,9 @@
 namespace seneschal {
 
 // Looks the program up in the directory of this executable, then in the
-// absolute directories of PATH (never a relative one such as "."), and starts it. Returns only when it could not be started, with a message for the
-// player in message.
-// self names this program in that message.
+// absolute directories of PATH (never a relative one such as "."), and starts
+// it. Returns only when it could not be started, with a message for the player
+// in message. self names this program in that message.
 void handOver(std::string_view program, const std::string& statePath, std::string& message,
               std::string_view self = "seneschal");
 

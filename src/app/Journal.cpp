@@ -71,7 +71,8 @@ JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
     if (fault.kind == FileFault::Kind::missing) return {};
     if (!fd.open()) return damaged(problemOf(fault));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return damaged(std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (::fstat(fd.get(), &st) != 0)
+        return damaged(std::string("cannot be read (") + std::strerror(errno) + ")");
     if (st.st_uid != ::geteuid()) return damaged("belongs to another user");
     if (static_cast<uint64_t>(st.st_size) > kMaxJournalBytes) {
         return damaged("is longer than any phase can be");
@@ -103,10 +104,9 @@ std::string setJournalAside(const std::string& journalPath, const char* suffix, 
         if (n > 1) aside += '.' + std::to_string(n);
         // The first name may hold an older journal of this user's, which gives
         // way; the others are only ever taken when free.
-        const int moved =
-            n == 1 ? ::rename(journalPath.c_str(), aside.c_str())
-                   : ::renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD, aside.c_str(),
-                                 RENAME_NOREPLACE);
+        const int moved = n == 1 ? ::rename(journalPath.c_str(), aside.c_str())
+                                 : ::renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD,
+                                               aside.c_str(), RENAME_NOREPLACE);
         if (moved == 0) return aside;
         if (why.empty()) why = std::strerror(errno);
         // A missing journal or a directory that takes no change will not do
@@ -316,10 +316,10 @@ JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_
         if (declined) {
             start.message = "Starting afresh; the unfinished journal is kept as " + aside + ".";
         } else {
-            start.message = "The journal " + path + " " +
-                            (scan.found == JournalFound::damaged ? scan.problem
-                                                                 : "belongs to another state") +
-                            "; it was not replayed and is kept as " + aside + ".";
+            start.message =
+                "The journal " + path + " " +
+                (scan.found == JournalFound::damaged ? scan.problem : "belongs to another state") +
+                "; it was not replayed and is kept as " + aside + ".";
         }
     }
     start.seed = freshSeed;
@@ -330,8 +330,8 @@ JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_
 }
 
 std::string journalLossReport(const Journal& journal) {
-    return "the journal " + journal.path() + " could not keep the orders (" +
-           journal.lossReason() + "): it holds the first " + std::to_string(journal.keptKeys()) +
+    return "the journal " + journal.path() + " could not keep the orders (" + journal.lossReason() +
+           "): it holds the first " + std::to_string(journal.keptKeys()) +
            " keys of this phase; the keys typed after them are lost";
 }
 

@@ -93,8 +93,8 @@ std::optional<StateLock> StateLock::take(const std::string& statePath, std::stri
         }
         // Left by a process that has died: removed while held, then made afresh.
         if (stillAt(held.get(), path) && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            error = "cannot take over the lock " + path + " that an ended game left: " +
-                    std::strerror(errno);
+            error = "cannot take over the lock " + path +
+                    " that an ended game left: " + std::strerror(errno);
             return std::nullopt;
         }
     }

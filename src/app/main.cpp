@@ -1,4 +1,5 @@
 // seneschal: the orders phase of the feudal-houses game.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -32,6 +33,9 @@ int run(const seneschal::Options& options) {
 
 int main(int argc, char** argv) {
     using namespace seneschal;
+    // A file grown past the shell's limit (ulimit -f) is a write that fails,
+    // said like a full disk, not a signal that kills the game mid-turn.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     const auto options = parseOptions(argc, argv, error);
     if (!options) {

@@ -1,18 +1,14 @@
-// Running the built programs from a test, and reading the headless log.
+// The built programs a test runs (support/Process.h runs them), and reading the
+// headless log.
 #pragma once
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/Process.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace seneschal::test {
 
@@ -22,45 +18,6 @@ inline constexpr const char* kStateTool = SENESCHAL_STATE_BIN;
 inline constexpr const char* kStateTool = "seneschal-state";
 #endif
 inline constexpr const char* kGame = SENESCHAL_BIN;
-
-struct ProgramRun {
-    int status = -1;  // the exit status; 128 + the signal for a program killed by one
-    std::string out;
-    std::string err;
-};
-
-// Runs program with args (no shell), standard input empty, and collects what it printed.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
-    TempDir io;
-    const std::string outPath = io.file("out");
-    const std::string errPath = io.file("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ProgramRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (::waitpid(pid, &status, 0) == pid) {
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    const std::vector<uint8_t> out = readBytes(outPath);
-    const std::vector<uint8_t> err = readBytes(errPath);
-    run.out.assign(out.begin(), out.end());
-    run.err.assign(err.begin(), err.end());
-    return run;
-}
 
 // One snapshot of the headless log: the header's values and the 25 rows of
 // characters (as code points) and attributes (two hex digits a cell).

@@ -116,7 +116,9 @@ TEST_F(StateTool, NewWorldsLoadAndPlay) {
     const std::pair<int, int> sizes[] = {{1, 1}, {3, 5}, {25, 40}, {40, 60}, {7, 60}, {40, 1}};
     for (int houses = 1; houses <= 6; ++houses) {
         const auto [rows, cols] = sizes[houses - 1];
-        const std::string state = dir.file("w" + std::to_string(houses) + ".state");
+        // Appended, not added: GCC 12 warns wrongly of overlapping copies in "w" + a string.
+        const std::string state =
+            dir.file(std::string("w").append(std::to_string(houses)).append(".state"));
         ProgramRun r =
             runProgram(kStateTool, {"new", "--seed", "12", "--houses", std::to_string(houses),
                                     "--rows", std::to_string(rows), "--cols", std::to_string(cols),

@@ -8,19 +8,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/Process.h"
+
 namespace seneschal::test {
 
 CommandResult runCommand(const std::string& command) {
-    CommandResult result;
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
-    return result;
+    const ProgramRun run = runShell(command);
+    return {run.status, run.out};
 }
 
 TempDirectory::TempDirectory() {
