@@ -36,8 +36,8 @@ bool stillAt(int fd, const std::string& path) {
 
 // What is wrong with something at the lock's name that is no lock of ours.
 std::string notALock(const std::string& path, const FileFault& fault) {
-    const std::string what =
-        fault.kind == FileFault::Kind::link ? std::string("is a symbolic link") : fault.text();
+    const std::string what = fault.kind == FileFault::Kind::link ? std::string("is a symbolic link")
+                                                                 : "is " + fault.text();
     return "the lock file " + path + " " + what +
            ", not a lock of this game; remove it to play this state";
 }
