@@ -18,6 +18,9 @@ inline constexpr const char* kStateTool = SENESCHAL_STATE_BIN;
 inline constexpr const char* kStateTool = "seneschal-state";
 #endif
 inline constexpr const char* kGame = SENESCHAL_BIN;
+#ifdef SENESCHAL_YEAR_BIN
+inline constexpr const char* kYearProgram = SENESCHAL_YEAR_BIN;
+#endif
 
 // One snapshot of the headless log: the header's values and the 25 rows of
 // characters (as code points) and attributes (two hex digits a cell).
