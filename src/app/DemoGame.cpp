@@ -16,6 +16,8 @@
 #include "reports/HelpImage.h"
 #include "state/RuleTables.h"
 #include "state/StateFile.h"
+#include "state/YearFields.h"
+#include "state/YearTables.h"
 
 namespace seneschal {
 
@@ -54,14 +56,18 @@ struct House {
     int16_t ducats;
     int16_t control;
 };
+// Arden and Dunmore are led by players; Belmont and Corwin by the computer,
+// which plays them in the year.
 constexpr std::array<House, kHouses + 1> kHouseTable{{
     {"", 0, 0, 0, 0},
     {"Arden", 9, 13, 480, 1},
-    {"Belmont", 9, 45, 620, 1},
-    {"Corwin", 30, 14, 350, 1},
+    {"Belmont", 9, 45, 620, 0},
+    {"Corwin", 30, 14, 350, 0},
     // Dunmore's spies know the whole map.
     {"Dunmore", 30, 45, 540, -1},
 }};
+// The demo game's last year.
+constexpr int16_t kDemoYears = 30;
 constexpr int kLandRows = 6;  // the land reaches this far from the duke
 constexpr int kLandCols = 9;
 
@@ -220,7 +226,8 @@ void rank(GameState& g) {
         int cells = 0;
         for (int16_t code : g.occupant) cells += ownerOf(code) == h ? 1 : 0;
         g.fief[h] = static_cast<int16_t>(cells);
-        g.houseTotal[h] = static_cast<int16_t>(g.houseStrength[h] + g.ducats[h]);
+        g.houseTotal[h] =
+            static_cast<int16_t>(houseTotalOf(g.houseStrength[h], g.ducats[h], cells));
     }
 }
 
@@ -244,7 +251,8 @@ GameState makeDemoGame() {
         g.houseControl[h] = kHouseTable[h].control;
         g.ducats[h] = kHouseTable[h].ducats;
     }
-    // Arden and Corwin are sworn allies, and so are Belmont and Dunmore.
+    // Arden and Corwin are sworn allies, and so are Belmont and Dunmore: each
+    // player has a computer house beside it and one against it.
     g.allianceOf(1, 3) = 1;
     g.allianceOf(3, 1) = 1;
     g.allianceOf(2, 4) = 1;
@@ -286,7 +294,10 @@ std::string createDemoDirectory(std::string& error) {
     }
     if (!writeFile(dir + "/helpc.bld", builtInHelpImage(), error)) return {};
     const GameState game = makeDemoGame();
-    if (!writeStateFile(dir + "/game.state", game, StateFileLayout{}, error)) {
+    // The first year's orders are due.
+    StateFileLayout layout;
+    writeYearRecord(layout, {true, PhaseDue::orders, 1, kDemoYears});
+    if (!writeStateFile(dir + "/game.state", game, layout, error)) {
         error = dir + "/game.state: " + error;
         return {};
     }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "app/DemoGame.h"
 #include "state/RuleTables.h"
+#include "year/Soundness.h"
+#include "year/Year.h"
 
 namespace seneschal::test {
 namespace {
@@ -19,7 +22,8 @@ TEST(DemoGame, FourHousesOnAFullMapWithEveryCommandOpen) {
     std::set<char> initials;
     std::set<int> standings;
     for (int h = 1; h <= 4; ++h) {
-        EXPECT_NE(g.houseControl[h], 0) << h;
+        // Arden and Dunmore are the players' houses, Belmont and Corwin the computer's.
+        EXPECT_EQ(g.houseControl[h] != 0, h == 1 || h == 4) << h;
         EXPECT_GT(g.ducats[h], 100) << h;
         EXPECT_LE(g.houseName[h].length, 8) << "names fit the tables";
         initials.insert(g.houseName[h].initial());
@@ -119,4 +123,19 @@ TEST(DemoGame, DispatchesOfEveryKindForEveryHouse) {
 }
 
 }  // namespace
+TEST(DemoGame, GoesOnYearAfterYear) {
+    auto g = std::make_unique<GameState>(makeDemoGame());
+    EXPECT_EQ(unsoundness(*g), "");
+    auto work = std::make_unique<YearWork>();
+    auto news = std::make_unique<News>();
+    Random random;
+    random.seed(3);
+    Year year{*g, *work, *news, random};
+    for (int y = 1; y <= 10; ++y) {
+        work->gameYear = y;
+        playYear(year);
+        EXPECT_EQ(unsoundness(*g), "") << "year " << y;
+    }
+}
+
 }  // namespace seneschal::test
