@@ -69,8 +69,10 @@ int worthToGo(const GameState& game, int v, MapCell cell) {
     const int terrain = game.terrainAt(cell.row, cell.col);
     if (owner == house || terrainMoveChance[terrain] <= 0) return 0;
     if (owner != 0 && allied(game, house, owner)) return 0;
-    const bool storm = kind == kSiege || siegeBeside(game, house, cell);
-    if (owner != 0 && walled(terrain) && !storm) return 0;
+    // Another house's walls are worth nothing without a siege engine; the look
+    // for one beside the cell is made only where walls stand.
+    if (owner != 0 && walled(terrain) && kind != kSiege && !siegeBeside(game, house, cell))
+        return 0;
     if (kindOf(code) != kNoVassal) {
         // Only knights and barons seek a fight, and only one they can win.
         if (kind != kKnight && kind != kBaron) return 0;
