@@ -6,6 +6,7 @@
 #include "state/RuleTables.h"
 #include "works/HoldingRules.h"
 #include "works/WorksCheck.h"
+#include "year/CellSquare.h"
 #include "year/Targets.h"
 #include "year/Treasury.h"
 #include "year/Vassals.h"
@@ -70,17 +71,13 @@ struct Muster {
 };
 
 bool enemyWithin(const GameState& game, int house, MapCell at, int range, bool walls) {
-    for (int r = at.row - range; r <= at.row + range; ++r) {
-        for (int c = at.col - range; c <= at.col + range; ++c) {
-            const MapCell w = wrapCell(game, r, c);
-            const int code = game.occupantAt(w.row, w.col);
-            if (!enemyOf(game, house, ownerOf(code))) continue;
-            const int terrain = game.terrainAt(w.row, w.col);
-            if (walls ? (terrain == kTown || terrain == kCastle) : kindOf(code) != kNoVassal)
-                return true;
-        }
-    }
-    return false;
+    return findInSquare(game, at, range, [&](MapCell cell) {
+        const int code = game.occupantAt(cell.row, cell.col);
+        const int terrain = game.terrainAt(cell.row, cell.col);
+        const bool sought =
+            walls ? (terrain == kTown || terrain == kCastle) : kindOf(code) != kNoVassal;
+        return sought && enemyOf(game, house, ownerOf(code));
+    });
 }
 
 Muster musterHouse(const GameState& game, int house) {

@@ -1,6 +1,7 @@
 #include "year/Meetings.h"
 
 #include "state/RuleTables.h"
+#include "year/CellSquare.h"
 #include "year/Movement.h"
 #include "year/Vassals.h"
 
@@ -67,27 +68,24 @@ int chooseMark(const GameState& game, int a) {
     int best = 0;
     int bestWorth = 0;
     int bestDistance = 0;
-    for (int r = at.row - kArcherRange; r <= at.row + kArcherRange; ++r) {
-        for (int c = at.col - kArcherRange; c <= at.col + kArcherRange; ++c) {
-            const MapCell cell = wrapCell(game, r, c);
-            const int code = game.occupantAt(cell.row, cell.col);
-            if (kindOf(code) == kNoVassal || !enemyOf(game, t.house[a], ownerOf(code))) continue;
-            const int v = vassalAt(game, cell);
-            if (v == 0) continue;
-            const int worth = worthOf(game, t.kind[v]);
-            const int distance = mapDistance(game, at, cell);
-            const bool better =
-                best == 0 || worth > bestWorth ||
-                (worth == bestWorth && (distance < bestDistance ||
-                                        (distance == bestDistance &&
-                                         (t.row[v] < t.row[best] ||
-                                          (t.row[v] == t.row[best] && t.col[v] < t.col[best])))));
-            if (!better) continue;
-            best = v;
-            bestWorth = worth;
-            bestDistance = distance;
-        }
-    }
+    forEachInSquare(game, at, kArcherRange, [&](MapCell cell) {
+        const int code = game.occupantAt(cell.row, cell.col);
+        if (kindOf(code) == kNoVassal || !enemyOf(game, t.house[a], ownerOf(code))) return;
+        const int v = vassalAt(game, cell);
+        if (v == 0) return;
+        const int worth = worthOf(game, t.kind[v]);
+        const int distance = mapDistance(game, at, cell);
+        const bool better =
+            best == 0 || worth > bestWorth ||
+            (worth == bestWorth &&
+             (distance < bestDistance ||
+              (distance == bestDistance &&
+               (t.row[v] < t.row[best] || (t.row[v] == t.row[best] && t.col[v] < t.col[best])))));
+        if (!better) return;
+        best = v;
+        bestWorth = worth;
+        bestDistance = distance;
+    });
     return best;
 }
 

@@ -6,6 +6,7 @@
 #include "state/MapCell.h"
 #include "state/RuleTables.h"
 #include "works/HoldingRules.h"
+#include "year/CellSquare.h"
 #include "year/Vassals.h"
 
 namespace seneschal {
@@ -96,20 +97,16 @@ bool bestTarget(const Year& year, int v, int reach, MapCell& best) {
     const MapCell here{t.row[v], t.col[v]};
     int bestWorth = 0;
     int bestDistance = 0;
-    for (int r = here.row - reach; r <= here.row + reach; ++r) {
-        for (int c = here.col - reach; c <= here.col + reach; ++c) {
-            const MapCell cell = wrapCell(game, r, c);
-            const int distance = mapDistance(game, here, cell);
-            if (distance == 0 || year.work.aimedAt[cellIndex(cell.row, cell.col)] == t.house[v])
-                continue;
-            const int worth = worthToGo(game, v, cell);
-            // worth / (distance + 1) against the best, without division.
-            if (worth == 0 || worth * (bestDistance + 1) <= bestWorth * (distance + 1)) continue;
-            best = cell;
-            bestWorth = worth;
-            bestDistance = distance;
-        }
-    }
+    forEachInSquare(game, here, reach, [&](MapCell cell) {
+        const int distance = mapDistance(game, here, cell);
+        if (distance == 0 || year.work.aimedAt[cellIndex(cell.row, cell.col)] == t.house[v]) return;
+        const int worth = worthToGo(game, v, cell);
+        // worth / (distance + 1) against the best, without division.
+        if (worth == 0 || worth * (bestDistance + 1) <= bestWorth * (distance + 1)) return;
+        best = cell;
+        bestWorth = worth;
+        bestDistance = distance;
+    });
     return bestWorth > 0;
 }
 
@@ -118,18 +115,15 @@ bool nearestEnemy(const GameState& game, int v, int reach, MapCell& enemy) {
     const VassalTable& t = game.vassals;
     const MapCell here{t.row[v], t.col[v]};
     int nearest = reach + 1;
-    for (int r = here.row - reach; r <= here.row + reach; ++r) {
-        for (int c = here.col - reach; c <= here.col + reach; ++c) {
-            const MapCell cell = wrapCell(game, r, c);
-            const int code = game.occupantAt(cell.row, cell.col);
-            if (kindOf(code) == kNoVassal || !enemyOf(game, t.house[v], ownerOf(code))) continue;
-            const int distance = mapDistance(game, here, cell);
-            if (distance < nearest) {
-                nearest = distance;
-                enemy = cell;
-            }
+    forEachInSquare(game, here, reach, [&](MapCell cell) {
+        const int code = game.occupantAt(cell.row, cell.col);
+        if (kindOf(code) == kNoVassal || !enemyOf(game, t.house[v], ownerOf(code))) return;
+        const int distance = mapDistance(game, here, cell);
+        if (distance < nearest) {
+            nearest = distance;
+            enemy = cell;
         }
-    }
+    });
     return nearest <= reach;
 }
 
@@ -166,17 +160,14 @@ bool followKnight(Year& year, int v) {
     int nearest = reach + 1;
     MapCell knight{};
     const int16_t code = static_cast<int16_t>(occupantCode(t.house[v], kKnight));
-    for (int r = here.row - reach; r <= here.row + reach; ++r) {
-        for (int c = here.col - reach; c <= here.col + reach; ++c) {
-            const MapCell cell = wrapCell(game, r, c);
-            if (game.occupantAt(cell.row, cell.col) != code) continue;
-            const int distance = mapDistance(game, here, cell);
-            if (distance > 1 && distance < nearest) {
-                nearest = distance;
-                knight = cell;
-            }
+    forEachInSquare(game, here, reach, [&](MapCell cell) {
+        if (game.occupantAt(cell.row, cell.col) != code) return;
+        const int distance = mapDistance(game, here, cell);
+        if (distance > 1 && distance < nearest) {
+            nearest = distance;
+            knight = cell;
         }
-    }
+    });
     if (nearest > reach) return false;
     setOrder(year, v, knight, directionTo(game, here, knight));
     return true;

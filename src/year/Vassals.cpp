@@ -2,6 +2,7 @@
 
 #include "orders/ListUpkeep.h"
 #include "state/RuleTables.h"
+#include "year/CellSquare.h"
 
 namespace seneschal {
 
@@ -52,14 +53,9 @@ int vassalAt(const GameState& game, MapCell cell) {
 
 bool siegeBeside(const GameState& game, int house, MapCell cell) {
     const int16_t siege = static_cast<int16_t>(occupantCode(house, kSiege));
-    for (int r = cell.row - 1; r <= cell.row + 1; ++r) {
-        for (int c = cell.col - 1; c <= cell.col + 1; ++c) {
-            const MapCell w = wrapCell(game, r, c);
-            if ((w.row != cell.row || w.col != cell.col) && game.occupantAt(w.row, w.col) == siege)
-                return true;
-        }
-    }
-    return false;
+    return findInSquare(game, cell, 1, [&](MapCell w) {
+        return (w.row != cell.row || w.col != cell.col) && game.occupantAt(w.row, w.col) == siege;
+    });
 }
 
 void moveVassalTo(Year& year, int s, MapCell to) {
