@@ -77,10 +77,10 @@ inline constexpr std::array<int16_t, 9> targetReach{0, 0,    2,    6,     5,    
 // The worth of a target cell to a computer house's vassal, before it is divided
 // by one more than the distance.
 inline constexpr int kWorthBeatableEnemy = 40;  // plus the enemy's worth / 10
+inline constexpr int kWorthDefence = 20;  // more, when the enemy stands by a holding of the house
 inline constexpr int kWorthEnemyVillage = 30;
 inline constexpr int kWorthEnemyWalls = 50;  // a town or castle, for a siege
 inline constexpr int kWorthFreeLand = 10;
 inline constexpr int kWorthEnemyLand = 6;
-inline constexpr int kWorthArcherPost = 20;  // a cell kArcherRange from an enemy
 
 }  // namespace seneschal

@@ -60,6 +60,18 @@ bool walled(int terrain) {
     return terrain == kTown || terrain == kCastle;
 }
 
+// Whether one of the house's villages, towns or castles stands on or beside the cell.
+bool besideHolding(const GameState& game, int house, MapCell cell) {
+    for (int r = cell.row - 1; r <= cell.row + 1; ++r) {
+        for (int c = cell.col - 1; c <= cell.col + 1; ++c) {
+            const MapCell w = wrapCell(game, r, c);
+            const int terrain = game.terrainAt(w.row, w.col);
+            if (terrain >= kVillage && ownerOf(game.occupantAt(w.row, w.col)) == house) return true;
+        }
+    }
+    return false;
+}
+
 // What the cell is worth to vassal v as a target, before the distance counts.
 int worthToGo(const GameState& game, int v, MapCell cell) {
     const VassalTable& t = game.vassals;
@@ -80,7 +92,8 @@ int worthToGo(const GameState& game, int v, MapCell cell) {
         const int percent = walled(terrain) ? 100 : groundDefence[terrain];
         const int enemy = worthOf(game, kindOf(code));
         if (100 * worthOf(game, kind) <= enemy * percent) return 0;
-        return kWorthBeatableEnemy + enemy / 10;
+        const int defence = besideHolding(game, house, cell) ? kWorthDefence : 0;
+        return kWorthBeatableEnemy + enemy / 10 + defence;
     }
     if (kind == kBaron) return 0;
     if (owner == 0) return kind == kSiege ? 0 : kWorthFreeLand;
