@@ -1,5 +1,6 @@
 // Nothing is allocated while the phase runs: from the first greeting to the
-// hand-over of a long session with every command, the heap is not touched.
+// hand-over of a long session with every command, the heap is not touched; nor
+// while the year plays, on a full world and through years of a new one.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -13,6 +14,9 @@
 #include "phase/Driver.h"
 #include "state/NewWorld.h"
 #include "state/RuleTables.h"
+#include "support/YearWorld.h"
+#include "year/Soundness.h"
+#include "year/Year.h"
 
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
@@ -193,6 +197,67 @@ TEST(Allocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOver) {
     EXPECT_GT(game->nextUnusedSlot, 23);
     EXPECT_LT(game->ducats[1], 30000);
     EXPECT_LT(game->ducats[2], 30000);
+}
+
+// A world for the year and the years to play on it.
+struct YearCase {
+    const char* name;
+    void (*make)(GameState&);
+    int vassals;  // on the world as made; 0: as many as it has
+    int years;
+};
+
+void fullWorld(GameState& game) {
+    makeFullYearWorld(7, game);
+}
+void newWorld(GameState& game) {
+    makeNewWorld({5, kMaxHouses, kMaxMapRows, kMaxMapCols, 4, 0}, game);
+}
+void smallWorld(GameState& game) {
+    makeNewWorld({9, kMaxHouses, 12, 20, 3, 2}, game);
+}
+
+int vassalCount(const GameState& game) {
+    int n = 0;
+    for (int s = game.houseCount + 1; s < kRecords; ++s) n += game.vassals.kind[s] != kNoVassal;
+    return n;
+}
+
+TEST(Allocation, NothingIsAllocatedWhileTheYearIsPlayed) {
+#ifndef SENESCHAL_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without a sanitizer";
+#endif
+    // The full world's first years, and a new world's from its start to the
+    // time the houses meet and fight.
+    for (const YearCase& c : {YearCase{"full world", fullWorld, kFullWorldVassals, 3},
+                              YearCase{"new world", newWorld, 0, 30},
+                              YearCase{"small world with players", smallWorld, 0, 30}}) {
+        SCOPED_TRACE(c.name);
+        auto game = std::make_unique<GameState>();
+        c.make(*game);
+        ASSERT_EQ(unsoundness(*game), "");
+        if (c.vassals > 0) {
+            ASSERT_EQ(vassalCount(*game), c.vassals);
+        }
+        auto work = std::make_unique<YearWork>();
+        auto news = std::make_unique<News>();
+        Random random;
+        random.seed(3);
+        Year year{*game, *work, *news, random};
+        int dispatches = 0;
+        for (int y = 1; y <= c.years; ++y) {
+            work->gameYear = y;
+            allocations = 0;
+            counting = true;
+            playYear(year);
+            counting = false;
+            EXPECT_EQ(allocations.load(), 0) << "year " << y;
+            ASSERT_EQ(unsoundness(*game), "") << "year " << y;
+            dispatches += news->count;
+        }
+        // The years did what a year does: the houses met and the news tells of it.
+        EXPECT_GT(dispatches, 0);
+    }
 }
 
 }  // namespace
