@@ -119,8 +119,8 @@ std::optional<Tally> play(const char* kind, std::string_view setup, std::string_
                           bool afresh) {
     const std::optional<TerminalCodes> codes = terminalCodesForType(kind);
     if (!codes) return std::nullopt;
-    const ColourTier tier = chooseColourTier(codes->colours > 0 && !codes->foreground.empty(),
-                                             codes->colours, codes->colourPairs);
+    const ColourTier tier =
+        chooseColourTier(codes->colours > 0 && !codes->foreground.empty(), codes->colours);
     PreparedCodes prepared(*codes);
     prepared.setSize(kRows, kCols);
     const Looks looks = looksFor(tier);

@@ -28,18 +28,13 @@ constexpr bool bright(int colour) {
 
 }  // namespace
 
-ColourTier chooseColourTier(bool hasColours, int colours, int pairs) {
+ColourTier chooseColourTier(bool hasColours, int colours) {
     if (!hasColours) return ColourTier::none;
-    ColourTier tier = colours >= kDirectColours ? ColourTier::direct
-                      : colours >= 256          ? ColourTier::cube256
-                      : colours >= 16           ? ColourTier::sixteen
-                      : colours >= 8            ? ColourTier::eight
-                                                : ColourTier::none;
-    // Pair 0 is the terminal's own; the others are ours.
-    while (tier != ColourTier::none && pairs - 1 < pairsNeeded(tier)) {
-        tier = tier == ColourTier::eight ? ColourTier::none : ColourTier::eight;
-    }
-    return tier;
+    return colours >= kDirectColours ? ColourTier::direct
+           : colours >= 256          ? ColourTier::cube256
+           : colours >= 16           ? ColourTier::sixteen
+           : colours >= 8            ? ColourTier::eight
+                                     : ColourTier::none;
 }
 
 ColourTier tierForEnvironment(ColourTier terminal, const char* noColor, const char* colorTerm) {
@@ -49,17 +44,6 @@ ColourTier tierForEnvironment(ColourTier terminal, const char* noColor, const ch
         return ColourTier::direct;
     }
     return terminal;
-}
-
-int pairsNeeded(ColourTier tier) {
-    switch (tier) {
-        case ColourTier::none:
-            return 0;
-        case ColourTier::eight:
-            return 8 * 8 - 8;
-        default:
-            return 16 * 16 - 16;
-    }
 }
 
 int nearestCubeColour(Rgb colour) {

@@ -14,18 +14,16 @@ namespace seneschal {
 
 enum class ColourTier : uint8_t { none, eight, sixteen, cube256, direct };
 
-// The best tier for a terminal with these many colours and colour pairs.
-[[nodiscard]] ColourTier chooseColourTier(bool hasColours, int colours, int pairs);
+// The best tier for a terminal with these many colours. The screen writes its
+// colours as codes of their own, never through colour pairs, so the pairs a
+// terminal reports take nothing away.
+[[nodiscard]] ColourTier chooseColourTier(bool hasColours, int colours);
 
 // The tier once the player's environment has its say (null: not set): NO_COLOR
 // set and not empty means no colour at all; COLORTERM "truecolor" or "24bit"
 // means a terminal of colours takes any colour, whatever TERM says.
 [[nodiscard]] ColourTier tierForEnvironment(ColourTier terminal, const char* noColor,
                                             const char* colorTerm);
-
-// The colour pairs a tier needs at most: every foreground on every background,
-// less the pairs of a colour on itself, which are drawn as blanks.
-[[nodiscard]] int pairsNeeded(ColourTier tier);
 
 // The nearest entry of the 256-colour cube or grey ramp (16..255; the first 16
 // are the terminal's theme and vary).

@@ -91,7 +91,6 @@ TerminalCodes terminalCodesFromTerminfo() {
     c.lateWrap = flagCapability("xenl");
     c.colourErase = flagCapability("bce");
     c.colours = numberCapability("colors");
-    c.colourPairs = numberCapability("pairs");
     return c;
 }
 

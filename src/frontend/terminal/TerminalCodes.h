@@ -46,7 +46,6 @@ struct TerminalCodes {
     bool lateWrap = false;      // xenl: ... only with the next character
     bool colourErase = false;   // bce: erased cells take the background in force
     int colours = 0;            // colors
-    int colourPairs = 0;        // pairs
 };
 
 // The codes of the terminal curses has set up (call after newterm).

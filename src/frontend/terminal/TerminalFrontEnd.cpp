@@ -114,7 +114,7 @@ bool TerminalFrontEnd::start(std::string& error) {
     if (::has_colors()) {
         ::start_color();
         ::use_default_colors();  // outside the frame the terminal keeps its own colours
-        tier = chooseColourTier(true, COLORS, COLOR_PAIRS);
+        tier = chooseColourTier(true, COLORS);
     }
     tier = tierForEnvironment(tier, std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
     TerminalCodes codes = terminalCodesFromTerminfo();

@@ -13,24 +13,16 @@ TEST(ColourTier, ChosenByWhatTheTerminalCanShow) {
     struct Case {
         bool hasColours;
         int colours;
-        int pairs;
         ColourTier tier;
     };
     const Case cases[] = {
-        {false, 0, 0, ColourTier::none},
-        {true, 1 << 24, 1 << 16, ColourTier::direct},
-        {true, 256, 1 << 16, ColourTier::cube256},
-        {true, 256, 32767, ColourTier::cube256},
-        {true, 16, 256, ColourTier::sixteen},
-        {true, 8, 64, ColourTier::eight},
-        // Too few pairs for a tier: the next one down.
-        {true, 256, 64, ColourTier::eight},
-        {true, 8, 32, ColourTier::none},
-        {true, 2, 64, ColourTier::none},
+        {false, 0, ColourTier::none},        {false, 256, ColourTier::none},
+        {true, 1 << 24, ColourTier::direct}, {true, 256, ColourTier::cube256},
+        {true, 88, ColourTier::sixteen},     {true, 16, ColourTier::sixteen},
+        {true, 8, ColourTier::eight},        {true, 2, ColourTier::none},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(chooseColourTier(c.hasColours, c.colours, c.pairs), c.tier)
-            << c.colours << " colours, " << c.pairs << " pairs";
+        EXPECT_EQ(chooseColourTier(c.hasColours, c.colours), c.tier) << c.colours << " colours";
     }
 }
 

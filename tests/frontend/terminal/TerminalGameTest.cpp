@@ -298,6 +298,23 @@ TEST_F(ColourEnvironment, TrueColourMeansTheExactPaletteUnderAnyTerm) {
         << session_->capture(true);
 }
 
+// A terminal that reports few colour pairs still shows every colour it has:
+// the screen never draws through pairs.
+TEST_F(ColourEnvironment, FewColourPairsTakeNoColoursAway) {
+    const std::string source = dir_.path() + "/few-pairs.src";
+    std::ofstream(source) << "seneschal-few-pairs|xterm-256color with 64 colour pairs,\n"
+                          << "\tpairs#64, use=xterm-256color,\n";
+    const std::string terminfo = dir_.path() + "/terminfo";
+    const CommandResult compiled = runCommand("tic -x -o '" + terminfo + "' '" + source + "' 2>&1");
+    if (compiled.status != 0) GTEST_SKIP() << "no terminfo compiler: " << compiled.output;
+    terminalType_ = "seneschal-few-pairs";
+    if (!start("TERMINFO='" + terminfo + "'")) return;
+    reachGreeting();
+    EXPECT_TRUE(
+        shownIn(session_->capture(true), kLightBlueText, "Arden, thy seneschal awaits orders"))
+        << session_->capture(true);
+}
+
 TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders) {
     reachGreeting();
     session_->resize(40, 20);
