@@ -2,6 +2,7 @@
 
 #include "orders/ListUpkeep.h"
 #include "screen/Text.h"
+#include "state/RuleTables.h"
 
 namespace seneschal {
 
@@ -76,6 +77,17 @@ int allocateVassalSlot(Phase& phase) {
 void linkVassal(Phase& phase, int house, int s) {
     ScreenListReports reports(phase);
     (void)linkInPositionOrder(phase.game, house, s, reports);
+}
+
+bool changeVassalKind(GameState& game, int house, int v, int newKind) {
+    VassalTable& t = game.vassals;
+    if (!isRecord(v) || newKind < kDuke || newKind > kWizard) return false;
+    const int row = t.row[v];
+    const int col = t.col[v];
+    if (row < 0 || row >= game.mapRows || col < 0 || col >= game.mapCols) return false;
+    t.kind[v] = static_cast<int16_t>(newKind);
+    game.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, newKind));
+    return true;
 }
 
 }  // namespace seneschal

@@ -51,16 +51,15 @@ bool ranksAllow(Phase& phase, int kind, const NobleCounts& n) {
 
 // The changes of an elevation: the rank, the map, the news, the command spent,
 // the glyph and the fanfare, and the money only once the fanfare has played.
+// The price goes by the rank the cell shows; the new rank is the record's own
+// one step up, on the record's cell, as with every change of a vassal's kind.
 void elevate(Phase& phase, int v, int kind) {
     GameState& game = phase.game;
     const int h = phase.turn.currentHouse;
     const int price = game.recruitCost[kind - 1];
-    // The record's kind is the cell's kind; taking the new rank from the cell
-    // keeps it a rank even if the two disagree.
-    const int risen = kind - 1;
-    game.vassals.kind[v] = static_cast<int16_t>(risen);
-    game.occupantAt(phase.turn.cursorMapRow, phase.turn.cursorMapCol) =
-        static_cast<int16_t>(occupantCode(h, risen));
+    const int risen = game.vassals.kind[v] - 1;
+    // A damaged record whose kind has no rank above it: nothing changes.
+    if (!changeVassalKind(game, h, v, risen)) return;
     writeMessage(phase, kMessageRow, {"All hail the new ", kindName[risen]});
     ++phase.turn.nobleCommands;
     // The map view shows the new rank at once.

@@ -13,8 +13,8 @@ namespace {
 constexpr int kHelpPage = 1;
 constexpr int kProblemRow = 25;
 
-// The file is read into a buffer that holds one byte more than the largest
-// block page 1 can take, so that a longer file shows itself.
+// The file is read into a buffer of the header and the largest block page 1
+// can take; the reader says when the file holds more than that.
 using HelpBuffer = std::array<uint8_t, kHelpHeaderBytes + kPageBytes>;
 
 HelpFileProblem checkHelpFile(const HelpBuffer& buffer, long count, bool longer,

@@ -36,9 +36,10 @@ void toggleSiege(Phase& phase) {
     // A damaged list has been reported; with no record there is nothing to
     // convert, so nothing is charged either.
     if (v == 0) return;
+    // The record decides, as with every change of a vassal's kind: its yeoman
+    // becomes a siege engine, anything else a yeoman, on the record's cell.
     const int newKind = game.vassals.kind[v] == kYeoman ? kSiege : kYeoman;
-    game.vassals.kind[v] = static_cast<int16_t>(newKind);
-    game.occupantAt(row, col) = static_cast<int16_t>(occupantCode(h, newKind));
+    if (!changeVassalKind(game, h, v, newKind)) return;
     game.ducats[h] = sat16(game.ducats[h] - price);
     phase.io.display.putCell(0, t.cursorRow, t.cursorCol, kindGlyph[newKind],
                              attribute(h + 8, kBlack));

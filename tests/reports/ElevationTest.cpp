@@ -252,6 +252,60 @@ TEST(Elevation, AnotherHousesKnightIsFoundMissingAndNothingChanges) {
     EXPECT_TRUE(h.speaker.sounds.empty());
 }
 
+// A damaged table whose record of the candidate holds another kind than its
+// cell shows: the price and the rule of ranks go by the cell, the new rank is
+// the record's own one step up, written on the record's cell; a record with no
+// rank above it changes nothing.
+TEST(Elevation, TheRecordsKindRisesWhereTheCellDisagrees) {
+    struct Case {
+        int cellKind;
+        int recordKind;
+        Nobles nobles;  // as the records have them, the candidate counted by its record
+        int risen;      // 0: nothing changes
+        int price;      // the rank the cell shows, one step up
+    };
+    for (const Case& c : {
+             Case{kKnight, kBaron, {0, 1, 5}, kDuke, 100},
+             Case{kBaron, kKnight, {0, 3, 9}, kBaron, 150},
+             Case{kKnight, kYeoman, {0, 0, 3}, kKnight, 100},
+             Case{kKnight, kDuke, {1, 0, 3}, 0, 0},
+             Case{kKnight, kNoVassal, {0, 0, 3}, 0, 0},
+         }) {
+        GameState g = noblesOfHouse1(c.cellKind, {});
+        int placed = 0;
+        for (const auto& [kind, count] :
+             {std::pair{kDuke, c.nobles.dukes}, std::pair{kBaron, c.nobles.barons},
+              std::pair{kKnight, c.nobles.knights}}) {
+            const int others = count - (kind == c.recordKind ? 1 : 0);
+            for (int i = 0; i < others; ++i, ++placed) addVassal(g, 1, kind, 20, placed);
+        }
+        Harness h(g);
+        startTurn(h);
+        const int v = h.turn.currentVassal;
+        ASSERT_EQ(h.game.vassals.row[v], kCandidateRow);
+        h.game.vassals.kind[v] = static_cast<int16_t>(c.recordKind);
+        const Snapshot before = snapshot(h, v);
+        const std::string label = std::to_string(c.cellKind) + "/" + std::to_string(c.recordKind);
+        EXPECT_FALSE(h.run("", [](Phase& p) { elevateVassal(p); })) << label;
+        if (c.risen == 0) {
+            EXPECT_EQ(snapshot(h, v), before) << label;
+            EXPECT_EQ(h.text(23, 1, 38), messageRow("")) << label;
+            EXPECT_EQ(h.text(22, 1, 4), "    ") << label << ": the ranks allow it";
+            EXPECT_TRUE(h.speaker.sounds.empty()) << label;
+            continue;
+        }
+        EXPECT_EQ(h.game.vassals.kind[v], c.risen) << label;
+        EXPECT_EQ(h.game.occupantAt(kCandidateRow, kCandidateCol), occupantCode(1, c.risen))
+            << label;
+        EXPECT_EQ(h.text(23, 1, 38),
+                  messageRow("All hail the new " + std::string(kindName[c.risen])))
+            << label;
+        EXPECT_EQ(h.ch(6, 6), kindGlyph[c.risen]) << label;
+        EXPECT_EQ(h.game.ducats[1], 500 - c.price) << label;
+        EXPECT_EQ(h.turn.nobleCommands, 1) << label;
+    }
+}
+
 TEST(Elevation, StrengthSaturates) {
     Harness h(noblesOfHouse1(kKnight, {0, 0, 3}));
     startTurn(h);

@@ -81,6 +81,29 @@ TEST(ToggleSiege, BackAndForthAtFullPriceEachWay) {
     EXPECT_TRUE(h.tones().empty());
 }
 
+// A damaged table whose record holds another kind than its cell shows: the
+// record decides, its yeoman becoming a siege engine and anything else a
+// yeoman, on the record's cell, at the siege price.
+TEST(ToggleSiege, TheRecordsKindDecidesWhereTheCellDisagrees) {
+    struct Case {
+        int cellKind;
+        int recordKind;
+        int newKind;
+    };
+    for (const Case& c : {Case{kYeoman, kSiege, kYeoman}, Case{kSiege, kYeoman, kSiege},
+                          Case{kYeoman, kKnight, kYeoman}, Case{kSiege, kNoVassal, kYeoman}}) {
+        Harness h;
+        const int v = addVassal(h.game, 1, c.cellKind, kRow, kCol);
+        h.game.vassals.kind[v] = static_cast<int16_t>(c.recordKind);
+        startTurn(h, kRow, kCol);
+        toggleSiege(h.phase);
+        EXPECT_EQ(h.game.vassals.kind[v], c.newKind) << c.cellKind << "/" << c.recordKind;
+        EXPECT_EQ(h.game.occupantAt(kRow, kCol), occupantCode(1, c.newKind));
+        EXPECT_EQ(h.ch(6, 6), kindGlyph[c.newKind]);
+        EXPECT_EQ(h.game.ducats[1], 500 - h.game.recruitCost[kSiege]);
+    }
+}
+
 // The cell shows the house's siege engine but no record of the house stands
 // there: the damaged list is reported, and with nothing converted nothing is paid.
 TEST(ToggleSiege, ADamagedListChargesNothing) {
