@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/DemoGame.h"
+#include "app/FrameHints.h"
 #include "app/Handover.h"
 #include "app/Installation.h"
 #include "app/Journal.h"
@@ -27,6 +28,7 @@
 #include "platform/Machine.h"
 #include "platform/Presenter.h"
 #include "state/StateFile.h"
+#include "state/YearFields.h"
 
 namespace seneschal {
 
@@ -280,7 +282,8 @@ int playInTerminal(GameState& game, StateFileLayout& layout, const Options& opti
     JournalKeyboard keyboard(*terminal, e.journal, start.replay, &lossOnFrame);
     ReplaySpeaker replaySpeaker(*speaker, keyboard);
     machine->files.setHelpFallback(installedDataDirectory());
-    Platform io = machine->with(keyboard, replaySpeaker);
+    FrameHintsKeyboard hints(keyboard, *terminal, game, *turn, yearLabel(readYearRecord(layout)));
+    Platform io = machine->with(hints, replaySpeaker);
     Phase phase{game, *turn, io};
     try {
         return finishPhase(runOrdersPhase(phase), game, layout, *terminal, speaker, e);

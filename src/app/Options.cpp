@@ -17,10 +17,6 @@ const char* const kUsage =
     "Options:\n"
     "  --demo          play a demo game in a fresh game directory\n"
     "  --quiet         no sound\n"
-    "  --wide          two terminal columns for each cell of the page, the shape of\n"
-    "                  a 40-column screen (the default where the terminal is wide\n"
-    "                  enough)\n"
-    "  --narrow        one terminal column for each cell of the page\n"
     "  --resume        replay the journal of an unfinished phase without asking\n"
     "  --fresh         start afresh without asking, keeping the journal of an\n"
     "                  unfinished phase as .journal.old\n"
@@ -65,10 +61,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mode = Mode::headless;
         } else if (a == "--quiet") {
             o.quiet = true;
-        } else if (a == "--wide") {
-            o.cells = Options::Cells::wide;
-        } else if (a == "--narrow") {
-            o.cells = Options::Cells::narrow;
+
         } else if (a == "--journal") {
             o.journal = true;
         } else if (a == "--resume") {

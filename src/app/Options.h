@@ -16,9 +16,6 @@ struct Options {
     std::string outPath;      // --out (default: the state itself)
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
     bool quiet = false;       // --quiet: no sound
-    // How many terminal columns a cell of the page takes: two where the
-    // terminal is wide enough, unless --wide or --narrow says.
-    enum class Cells { fit, wide, narrow } cells = Cells::fit;
     // Headless: keep an orders journal beside the state (live play always does).
     bool journal = false;
     // How to answer when the journal of an unfinished phase of the state is

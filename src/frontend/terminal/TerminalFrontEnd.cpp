@@ -128,7 +128,36 @@ bool TerminalFrontEnd::start(std::string& error) {
     escapeDelayMs_ = escapeDelayFrom(std::getenv("ESCDELAY"));
     screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr, codes);
     screen_->setSize(LINES, COLS);
+    setTitleCodes();
     return true;
+}
+
+// The window's title: the terminal's status line where terminfo has one,
+// else the xterm title that most terminal windows (and tmux) take.
+void TerminalFrontEnd::setTitleCodes() {
+    const char* toStatus = capability("tsl");
+    const char* fromStatus = capability("fsl");
+    if (toStatus != nullptr && fromStatus != nullptr) {
+        screen_->setTitleCodes(::tiparm(toStatus, 0), fromStatus);
+        return;
+    }
+    const char* term = std::getenv("TERM");
+    const std::string_view type = term != nullptr ? term : "";
+    for (const std::string_view kind : {"xterm", "tmux", "screen", "rxvt", "alacritty", "kitty",
+                                        "foot", "wezterm", "vte", "konsole", "st-"}) {
+        if (type.starts_with(kind)) {
+            screen_->setTitleCodes("\x1b]2;", "\x07");
+            return;
+        }
+    }
+}
+
+void TerminalFrontEnd::setHeading(std::string_view heading) {
+    if (screen_) screen_->setHeading(heading);
+}
+
+void TerminalFrontEnd::setHint(std::string_view hint) {
+    if (screen_) screen_->setNote(hint);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {

@@ -52,6 +52,11 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     // once and that the page cannot say.
     void setWarning(std::string_view text);
 
+    // The line above the page (whose turn it is), and a hint below it that
+    // lasts until the next key; in the window's title where there is no frame.
+    void setHeading(std::string_view heading);
+    void setHint(std::string_view hint);
+
     void present() override;
     uint8_t readKey() override;
     // Reads everything typed so far (so that emptying the buffer discards it
@@ -63,6 +68,7 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory);
     bool start(std::string& error);
     void checkStop() const;
+    void setTitleCodes();
     void handleResize();
     // Waits up to timeoutMs (-1: no limit) for bytes from the terminal or a
     // signal, and decodes what came.

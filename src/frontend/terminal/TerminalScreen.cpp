@@ -73,6 +73,56 @@ void TerminalScreen::setNote(std::string_view note) {
     note_.assign(note);
 }
 
+void TerminalScreen::setHeading(std::string_view heading) {
+    heading_.assign(heading);
+}
+
+void TerminalScreen::setTitleCodes(std::string_view start, std::string_view end) {
+    titleStart_.assign(start);
+    titleEnd_.assign(end);
+}
+
+// A page row in use shows something: a character that can be seen, or a
+// background other than black.
+bool TerminalScreen::rowInUse(const uint8_t* page, int row) const {
+    for (int col = 1; col <= kScreenCols; ++col) {
+        const int offset = cellOffset(row, col);
+        const uint8_t ch = page[offset];
+        const uint8_t attr = page[offset + 1];
+        if ((attr >> 4) != 0) return true;
+        if (!blank_[attr] && ch != ' ' && ch != 0 && ch != 255) return true;
+    }
+    return false;
+}
+
+// Of 25 rows a terminal of 24 shows those in use: the top ones unless the
+// last row holds something and the first does not, or the cursor is there.
+void TerminalScreen::chooseShownRows(const TextDisplay& display) {
+    layout_.firstRow = 1;
+    if (layout_.shownRows >= kScreenRows) return;
+    const uint8_t* page = display.page(shownPageOf(display));
+    if (!rowInUse(page, kScreenRows)) return;
+    const bool cursorBelow = display.cursorShown() && display.printRow() == kScreenRows;
+    if (!rowInUse(page, 1) || cursorBelow) layout_.firstRow = 2;
+}
+
+// Where there is no frame, the heading and the note go to the window's title.
+void TerminalScreen::appendTitle() {
+    if (layout_.framed || titleStart_.empty()) return;
+    title_ = heading_;
+    if (!note_.empty()) {
+        if (!title_.empty()) title_ += " - ";
+        title_ += note_;
+    } else {
+        title_ += " (the frame and its hints from 44 x 27)";
+    }
+    if (title_ == sentTitle_) return;
+    sentTitle_ = title_;
+    out_ += titleStart_;
+    out_ += title_.empty() ? std::string_view("Seneschal") : std::string_view(title_);
+    out_ += titleEnd_;
+}
+
 std::string_view TerminalScreen::draw(const TextDisplay& display) {
     out_.clear();
     std::fill(picture_.begin(), picture_.end(), TerminalCell{});
@@ -80,15 +130,20 @@ std::string_view TerminalScreen::draw(const TextDisplay& display) {
     if (!layout_.fits) {
         pictureTooSmall();
     } else {
-        pictureFrame(display.border());
-        pictureNote(display.border());
+        chooseShownRows(display);
+        if (layout_.framed) {
+            pictureFrame(display.border());
+            pictureLine(layout_.frameTop, heading_, display.border());
+            pictureLine(layout_.frameTop + kNeededRows - 1, note_, display.border());
+        }
         picturePage(display);
-        cursor.shown = display.cursorShown();
+        cursor.shown = display.cursorShown() && layout_.rowShown(display.printRow());
         cursor.row = layout_.rowOf(display.printRow());
         cursor.col = layout_.colOf(display.printCol());
     }
     cursor_ = cursor;
     writer_.update(picture_, cursor, out_);
+    appendTitle();
     return out_;
 }
 
@@ -116,22 +171,23 @@ void TerminalScreen::pictureFrame(int border) {
     }
 }
 
-void TerminalScreen::pictureNote(int border) {
-    if (note_.empty()) return;
-    const int y = layout_.frameTop + kNeededRows - 1;
-    const std::string_view text =
-        std::string_view(note_).substr(0, static_cast<size_t>(kNeededCols));
-    const int start = (kNeededCols - static_cast<int>(text.size())) / 2;
+void TerminalScreen::pictureLine(int y, std::string_view line, int border) {
+    if (line.empty()) return;
+    // Centred on the frame; a line longer than the frame reaches past its
+    // sides as far as the terminal goes.
+    const std::string_view text = line.substr(0, static_cast<size_t>(cols_));
+    const int centre = layout_.frameLeft + kNeededCols / 2;
+    const int start = std::clamp(centre - static_cast<int>(text.size()) / 2, 0,
+                                 cols_ - static_cast<int>(text.size()));
     const uint8_t marked = noteAttribute(border);
     for (size_t k = 0; k < text.size(); ++k) {
-        put(y, layout_.frameLeft + start + static_cast<int>(k), static_cast<unsigned char>(text[k]),
-            marked);
+        put(y, start + static_cast<int>(k), static_cast<unsigned char>(text[k]), marked);
     }
 }
 
 void TerminalScreen::picturePage(const TextDisplay& display) {
     const uint8_t* page = display.page(shownPageOf(display));
-    for (int row = 1; row <= kScreenRows; ++row) {
+    for (int row = layout_.firstRow; row < layout_.firstRow + layout_.shownRows; ++row) {
         for (int col = 1; col <= kScreenCols; ++col) {
             const int offset = cellOffset(row, col);
             const uint8_t ch = page[offset];
@@ -144,7 +200,7 @@ void TerminalScreen::picturePage(const TextDisplay& display) {
 void TerminalScreen::pictureTooSmall() {
     // Short lines, so that they can be read in a narrow terminal too.
     char need[40];
-    std::snprintf(need, sizeof need, "of %d columns and %d rows;", kNeededCols, kNeededRows);
+    std::snprintf(need, sizeof need, "of %d columns and %d rows;", kLeastCols, kLeastRows);
     char now[40];
     std::snprintf(now, sizeof now, "this one has %d and %d.", cols_, rows_);
     const char* lines[] = {"The game needs a terminal", need, now, "Please make it larger."};

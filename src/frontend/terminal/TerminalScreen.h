@@ -31,6 +31,11 @@ class TerminalScreen {
     [[nodiscard]] bool fits() const { return layout_.fits; }
     // A line on the bottom of the frame, outside the game's rows; empty for none.
     void setNote(std::string_view note);
+    // A line on the top of the frame: whose turn it is; empty for none.
+    void setHeading(std::string_view heading);
+    // What sets the window's title, which shows the heading and the note
+    // where the terminal has no room for the frame; none when empty.
+    void setTitleCodes(std::string_view start, std::string_view end);
     // The bytes that bring the terminal up to date with the shown page (valid
     // until the next call).
     [[nodiscard]] std::string_view draw(const TextDisplay& display);
@@ -42,7 +47,10 @@ class TerminalScreen {
 
   private:
     void pictureFrame(int border);
-    void pictureNote(int border);
+    void pictureLine(int y, std::string_view line, int border);
+    [[nodiscard]] bool rowInUse(const uint8_t* page, int row) const;
+    void chooseShownRows(const TextDisplay& display);
+    void appendTitle();
     void picturePage(const TextDisplay& display);
     void pictureTooSmall();
     void put(int y, int x, char32_t glyph, uint16_t style);
@@ -53,6 +61,11 @@ class TerminalScreen {
     int cols_ = 0;
     FrameLayout layout_;
     std::string note_;
+    std::string heading_;
+    std::string titleStart_;
+    std::string titleEnd_;
+    std::string title_;
+    std::string sentTitle_;
     std::vector<TerminalCell> picture_;  // the terminal as it should be, row by row
     CursorPlace cursor_;
     TerminalWriter writer_;

@@ -36,21 +36,27 @@ TEST(Glyphs, AsciiStandInsArePrintableAndKeepTheMapReadable) {
     EXPECT_EQ(glyphFor(251, false), U'v');
 }
 
-TEST(FrameLayout, CentredWithItsFrameOrTooSmall) {
+TEST(FrameLayout, CentredWithItsFrameWhereItFitsOrThePageAlone) {
     struct Case {
         int rows, cols;
-        bool fits;
-        int top, left;
+        bool fits, framed;
+        int top, left, shownRows;
     };
     const Case cases[] = {
-        {27, 44, true, 0, 0},  {30, 80, true, 1, 18}, {24, 80, false, 0, 0},
-        {27, 43, false, 0, 0}, {26, 44, false, 0, 0}, {0, 0, false, 0, 0},
+        {27, 44, true, true, 0, 0, 25},   {30, 80, true, true, 1, 18, 25},
+        {24, 80, true, false, 0, 20, 24},  // most terminal windows: 24 of the 25 rows
+        {25, 80, true, false, 0, 20, 25},  // the Linux console
+        {27, 43, true, false, 1, 1, 25},  {26, 44, true, false, 0, 2, 25},
+        {23, 80, false, false, 0, 0, 25}, {30, 39, false, false, 0, 0, 25},
+        {0, 0, false, false, 0, 0, 25},
     };
     for (const Case& c : cases) {
         const FrameLayout l = layoutFor(c.rows, c.cols);
         EXPECT_EQ(l.fits, c.fits) << c.rows << "x" << c.cols;
+        EXPECT_EQ(l.framed, c.framed) << c.rows << "x" << c.cols;
         EXPECT_EQ(l.frameTop, c.top) << c.rows << "x" << c.cols;
         EXPECT_EQ(l.frameLeft, c.left) << c.rows << "x" << c.cols;
+        EXPECT_EQ(l.shownRows, c.shownRows) << c.rows << "x" << c.cols;
     }
     const FrameLayout l = layoutFor(30, 80);
     EXPECT_EQ(l.rowOf(1), 2);   // below the frame's top row

@@ -319,7 +319,7 @@ TEST_F(TerminalGame, ResizeRedrawsAndASignalRestoresTheTerminalAndKeepsTheOrders
     reachGreeting();
     session_->resize(40, 20);
     EXPECT_TRUE(session_->waitFor("The game needs a terminal")) << session_->capture();
-    EXPECT_NE(session_->capture().find("of 44 columns and 27 rows;"), std::string::npos);
+    EXPECT_NE(session_->capture().find("of 40 columns and 24 rows;"), std::string::npos);
     session_->resize(kCols, kRows);
     EXPECT_TRUE(session_->waitFor("thy seneschal awaits orders")) << session_->capture();
 
@@ -400,6 +400,38 @@ TEST_F(TerminalGame, ResumeAndFreshAnswerWithoutAsking) {
     EXPECT_NE(said.find("Starting afresh; the unfinished journal is kept as"), std::string::npos)
         << said;
     EXPECT_TRUE(std::filesystem::exists(demo + "/game.state.journal.old"));
+}
+
+// The frame names the house whose turn it is and answers a lower-case
+// command; at 80 x 24 (most terminal windows) the page is played without the
+// frame, and the window's title says the same.
+TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
+    reachGreeting();
+    EXPECT_NE(session_->capture().find("Arden's turn"), std::string::npos) << session_->capture();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    session_->send("d");
+    EXPECT_TRUE(session_->waitFor("Commands are capital letters: is Caps Lock off?"))
+        << session_->capture();
+    session_->resize(80, 24);
+    session_->send("6");
+    ASSERT_TRUE(session_->waitFor(" 4  9 ")) << session_->capture();
+    const std::string screen = session_->capture();
+    EXPECT_NE(screen.find("Ducats: 480"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Arden's turn"), std::string::npos) << "no frame at 24 rows";
+    EXPECT_NE(session_->show("#{pane_title}").find("Arden's turn"), std::string::npos)
+        << session_->show("#{pane_title}");
+    session_->send("q");
+    bool hinted = false;
+    for (int i = 0; i < 100 && !hinted; ++i) {
+        hinted = session_->show("#{pane_title}").find("Caps Lock") != std::string::npos;
+        if (!hinted) session_->waitFor({"never shown"}, false, std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(hinted) << session_->show("#{pane_title}");
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=0")) << session_->capture();
 }
 
 // A demo that never got a key leaves no game directory behind.

@@ -135,16 +135,49 @@ TEST_F(Screen, ANoteStandsOnTheFrameUntilItIsTakenAway) {
     EXPECT_EQ(term_.at(kTop + 26, kLeft + 3).background, cube(kGreen));
 }
 
+// Without room for the frame, a terminal of 24 rows shows the 24 rows in
+// use, and the heading and the hint go to the window's title.
+TEST_F(Screen, TwentyFourRowsShowTheRowsInUseAndTheTitleTakesTheHints) {
+    term_.resize(24, 80);
+    screen_.setSize(24, 80);
+    screen_.setTitleCodes("\x1b]2;", "\x07");
+    screen_.setHeading("Arden's turn");
+    display_.setColours(kLightGrey, kBlack);
+    display_.locate(1, 1);
+    display_.print("top row");
+    display_.locate(24, 1);
+    display_.print("row 24");
+    display_.showCursor(false);
+    const std::string first(screen_.draw(display_));
+    term_.feed(first);
+    EXPECT_EQ(term_.text(0).substr(20, 7), "top row");
+    EXPECT_EQ(term_.text(23).substr(20, 6), "row 24");
+    EXPECT_NE(first.find("\x1b]2;Arden's turn"), std::string::npos);
+    // Row 25 in use and row 1 free: rows 2 to 25 are shown.
+    display_.locate(1, 1);
+    display_.print("       ");
+    display_.locate(25, 1);
+    display_.print("row 25");
+    screen_.setNote("a hint");
+    const std::string second(screen_.draw(display_));
+    term_.feed(second);
+    EXPECT_EQ(term_.text(22).substr(20, 6), "row 24");
+    EXPECT_EQ(term_.text(23).substr(20, 6), "row 25");
+    EXPECT_NE(second.find("\x1b]2;Arden's turn - a hint\x07"), std::string::npos);
+    EXPECT_EQ(std::string(screen_.draw(display_)).find("\x1b]2;"), std::string::npos)
+        << "a title sent once";
+}
+
 TEST_F(Screen, ATerminalTooSmallSaysHowLargeItMustBeAndThePageComesBack) {
     display_.locate(1, 1);
     display_.print("Hi");
     draw();
     term_.resize(20, 40);
-    screen_.setSize(20, 40);
+    screen_.setSize(20, 40);  // rows short of even the page alone
     draw();
     EXPECT_FALSE(screen_.fits());
     EXPECT_EQ(term_.text(8), "       The game needs a terminal        ");
-    EXPECT_EQ(term_.text(9), "       of 44 columns and 27 rows;       ");
+    EXPECT_EQ(term_.text(9), "       of 40 columns and 24 rows;       ");
     EXPECT_EQ(term_.text(10), "        this one has 40 and 20.         ");
     EXPECT_EQ(term_.text(11), "         Please make it larger.         ");
     EXPECT_FALSE(term_.cursorVisible());

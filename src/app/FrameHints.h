@@ -1,0 +1,44 @@
+// The hints a player at a terminal gets outside the 40 x 25 page: above it,
+// the house whose turn it is and the year; below it, a word when a command
+// letter is typed in lower case. The keyboard of live play passes every key
+// through unchanged and keeps the terminal's frame up to date.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frontend/terminal/TerminalFrontEnd.h"
+#include "platform/Keyboard.h"
+#include "state/GameState.h"
+#include "state/TurnState.h"
+
+namespace seneschal {
+
+inline constexpr std::string_view kCapsLockHint = "Commands are capital letters: is Caps Lock off?";
+
+// "Arden's turn", then the year ("Year 3 of 60") when there is one; empty
+// before the first house's turn.
+[[nodiscard]] std::string turnHeading(const GameState& game, int house, std::string_view year);
+
+// A letter that is a command in upper case, typed in lower case.
+[[nodiscard]] bool lowerCaseCommand(uint8_t key);
+
+class FrameHintsKeyboard final : public Keyboard {
+  public:
+    FrameHintsKeyboard(Keyboard& inner, TerminalFrontEnd& terminal, const GameState& game,
+                       const TurnState& turn, std::string year)
+        : inner_(inner), terminal_(terminal), game_(game), turn_(turn), year_(std::move(year)) {}
+    uint8_t readKey() override;
+    std::optional<uint8_t> pollKey() override { return inner_.pollKey(); }
+
+  private:
+    Keyboard& inner_;
+    TerminalFrontEnd& terminal_;
+    const GameState& game_;
+    const TurnState& turn_;
+    std::string year_;
+    int headingHouse_ = -1;  // the house the heading names
+};
+
+}  // namespace seneschal
