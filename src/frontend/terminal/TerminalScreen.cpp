@@ -176,9 +176,9 @@ void TerminalScreen::pictureLine(int y, std::string_view line, int border) {
     // Centred on the frame; a line longer than the frame reaches past its
     // sides as far as the terminal goes.
     const std::string_view text = line.substr(0, static_cast<size_t>(cols_));
-    const int centre = layout_.frameLeft + kNeededCols / 2;
-    const int start = std::clamp(centre - static_cast<int>(text.size()) / 2, 0,
-                                 cols_ - static_cast<int>(text.size()));
+    const int start =
+        std::clamp(layout_.frameLeft + (kNeededCols - static_cast<int>(text.size())) / 2, 0,
+                   cols_ - static_cast<int>(text.size()));
     const uint8_t marked = noteAttribute(border);
     for (size_t k = 0; k < text.size(); ++k) {
         put(y, start + static_cast<int>(k), static_cast<unsigned char>(text[k]), marked);
