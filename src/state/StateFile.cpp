@@ -287,19 +287,6 @@ void putKnownField(std::vector<uint8_t>& out, const GameState& game, int index) 
 
 }  // namespace
 
-std::span<const std::string_view> knownFieldNames() {
-    static constexpr auto names = [] {
-        std::array<std::string_view, kKnownFields.size()> n{};
-        for (size_t i = 0; i < n.size(); ++i) n[i] = kKnownFields[i].name;
-        return n;
-    }();
-    return names;
-}
-
-bool isKnownField(std::string_view name) {
-    return knownFieldIndex(name) >= 0;
-}
-
 bool validFieldName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxFieldNameLength &&
            std::all_of(name.begin(), name.end(),

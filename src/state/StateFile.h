@@ -33,9 +33,6 @@ struct StateFileLayout {
     std::vector<Field> fields;
 };
 
-// The fields of this phase, in the order a state made from scratch is written.
-[[nodiscard]] std::span<const std::string_view> knownFieldNames();
-[[nodiscard]] bool isKnownField(std::string_view name);
 // Whether a name may stand in a state file: 1..32 of A-Z, a-z, 0-9 and _.
 [[nodiscard]] bool validFieldName(std::string_view name);
 

@@ -469,7 +469,7 @@ bool TextBuilder::takeRaw(const Statement& s) {
     if (!validFieldName(f.name)) {
         return fail(s.line, "\"" + f.name + "\" is no field name: 1..32 of A-Z, a-z, 0-9 and _");
     }
-    if (isKnownField(f.name))
+    if (knownFieldIndex(f.name) >= 0)
         return fail(s.line, f.name + " is a field of this phase, not a raw one");
     int type = 0;
     if (!number(s, 2, kNumbersType, kTextsType, type)) return false;

@@ -32,8 +32,8 @@ void writeScalar(StateFileLayout& layout, std::string_view name, int16_t value) 
     // A state made from scratch has no layout yet: its own fields go first, in
     // their documented order, so that the year's fields follow them.
     if (layout.fields.empty()) {
-        for (std::string_view known : knownFieldNames()) {
-            layout.fields.push_back({std::string(known), true, kNumbersType, 0, {}});
+        for (const KnownField& known : kKnownFields) {
+            layout.fields.push_back({std::string(known.name), true, kNumbersType, 0, {}});
         }
     }
     layout.fields.push_back({std::string(name), false, kNumbersType, 1, data});

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Random.h"
+#include "state/StateFields.h"
 #include "state/StateFile.h"
 #include "state/StateText.h"
 #include "support/TempDir.h"
@@ -171,9 +172,8 @@ TEST(StateFile, AStateFromScratchHasTheKnownFieldsInTheirOrder) {
     auto game = std::make_unique<GameState>();
     const std::vector<uint8_t> file = encodeState(*game, {});
     const std::vector<std::string> names = namesInFile(file);
-    const auto known = knownFieldNames();
-    ASSERT_EQ(names.size(), known.size());
-    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], known[i]);
+    ASSERT_EQ(names.size(), kKnownFields.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], kKnownFields[i].name);
     EXPECT_EQ(names.front(), "terrain");
     EXPECT_EQ(names.back(), "houseName");
 }

@@ -82,7 +82,6 @@ TerminalCodes terminalCodesFromTerminfo() {
     c.scrollForward = stringCapability("ind");
     c.scrollReverse = stringCapability("ri");
     c.insertChars = stringCapability("ich");
-    c.insertChar = stringCapability("ich1");
     c.deleteChars = stringCapability("dch");
     c.deleteChar = stringCapability("dch1");
     c.eraseChars = stringCapability("ech");

@@ -37,7 +37,6 @@ struct TerminalCodes {
     std::string scrollForward;  // ind: at the region's bottom, its lines move up
     std::string scrollReverse;  // ri: at the region's top, its lines move down
     std::string insertChars;    // ich (count)
-    std::string insertChar;     // ich1
     std::string deleteChars;    // dch (count)
     std::string deleteChar;     // dch1
     std::string eraseChars;     // ech (count): blanks without moving the cursor
