@@ -19,14 +19,23 @@
 namespace seneschal {
 
 const char* const kYearUsage =
-    "usage: seneschal-year [--once] [--seed S] [STATE]\n"
-    "       seneschal-year --help | --version\n"
-    "Plays out the year on STATE (default game.state), whose orders have been given:\n"
-    "the computer houses' orders, movement, fights, the land, the treasuries and the\n"
-    "alliances. Then writes msg.dat and STATE and starts seneschal STATE for the next\n"
-    "year's orders. Started as yup or yeval by the orders phase.\n"
-    "options: --once      play one year and stop, starting nothing\n"
-    "         --seed S    the random seed, 0..4294967295 (default: from the clock)\n";
+    "Usage: seneschal-year [OPTION]... [STATE]\n"
+    "Play out a year of a hot-seat game of feudal houses on the state file STATE\n"
+    "(game.state unless named), whose orders have been given: the computer houses'\n"
+    "orders, every march and fight, the land, the treasuries and the alliances.\n"
+    "Then write the year's news (msg.dat, beside STATE) and STATE, and start\n"
+    "seneschal STATE for the next year's orders, or print the final standings when\n"
+    "the game is over. The orders phase starts this program as yup or yeval.\n"
+    "\n"
+    "Options:\n"
+    "  --once          play one year and stop, starting nothing\n"
+    "  --seed S        the random seed, 0..4294967295 (default: the clock); the\n"
+    "                  same seed gives the same year\n"
+    "  --help          show this text and stop\n"
+    "  --version       show the version and stop\n"
+    "\n"
+    "Exit status: 0 played (or the game has ended), 1 a state the year cannot\n"
+    "play, 2 bad command line, 3 next program not started.\n";
 
 std::optional<YearOptions> parseYearOptions(int argc, const char* const* argv, std::string& error) {
     YearOptions o;

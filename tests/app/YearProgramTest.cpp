@@ -211,7 +211,7 @@ TEST(YearProgramCommandLine, AnswersHelpVersionAndBadOptions) {
          {std::vector<std::string>{"--seed"}, {"--seed", "x"}, {"--fast"}, {"a", "b"}}) {
         r = runProgram(kYearProgram, args);
         EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_NE(r.err.find("usage"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
     }
     TempDir dir;
     r = runProgram(kYearProgram, {"--once", dir.file("nothing.state")});

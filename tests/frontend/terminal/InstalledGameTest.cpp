@@ -36,13 +36,14 @@ class InstalledGame : public ::testing::Test {
 };
 
 TEST_F(InstalledGame, ProgramsDataAndPagesGoWhereDebianPutsThem) {
-    for (const char* file : {"bin/seneschal", "bin/seneschal-state", "share/seneschal/helpc.bld",
-                             "share/doc/seneschal/playing.md"}) {
+    for (const char* file : {"bin/seneschal", "bin/seneschal-state", "bin/seneschal-year",
+                             "bin/yup", "bin/yeval", "share/seneschal/helpc.bld",
+                             "share/doc/seneschal/playing.md", "share/doc/seneschal/year.md"}) {
         EXPECT_TRUE(fs::exists(prefix_ + "/" + file)) << file;
     }
     EXPECT_FALSE(fs::exists(prefix_ + "/bin/helpc.bld")) << "data is not a program";
     if (SENESCHAL_MAN_PAGES) {
-        for (const char* page : {"seneschal.6", "seneschal-state.6"}) {
+        for (const char* page : {"seneschal.6", "seneschal-state.6", "seneschal-year.6"}) {
             const std::string path = prefix_ + "/share/man/man6/" + page;
             std::ifstream in(path);
             const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -92,6 +93,39 @@ TEST_F(InstalledGame, AWorldOfItsOwnPlaysFromAnotherDirectory) {
     std::string said = session.capture();
     std::erase(said, '\n');  // long paths wrap
     EXPECT_NE(said.find("/bin/seneschal '" + game + "/world.state'"), std::string::npos) << said;
+}
+
+// The installed orders phase hands over to the installed year, which starts the
+// next year's orders: a game goes on from one year to the next by itself.
+TEST_F(InstalledGame, AGameGoesOnToItsNextYear) {
+    const std::string tmux = findTmux();
+    if (tmux.empty()) GTEST_SKIP() << "tmux is not installed: the game is not tried in a terminal";
+    const std::string game = dir_.path() + "/my game";
+    fs::create_directory(game);
+    const CommandResult made = runCommand(
+        joined({"cd '", game, "' && '", prefix_,
+                "/bin/seneschal-state' new --seed 4 --houses 2 --players 1 --rows 14 --cols 20 "
+                "-o world.state"}));
+    ASSERT_EQ(made.status, 0) << made.output;
+    fs::create_directory(dir_.path() + "/elsewhere");
+    TmuxSession session(
+        tmux, dir_.path(),
+        joined({"cd ", dir_.path(), "/elsewhere && TERM=xterm-256color LANG=C.UTF-8 ", prefix_,
+                "/bin/seneschal --quiet \"", game,
+                "/world.state\"; echo SENESCHAL-EXIT=$?; sleep 60"}),
+        90, 30);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("thy seneschal awaits orders")) << session.capture();
+    EXPECT_NE(session.capture().find("Year 1"), std::string::npos) << session.capture();
+    session.send("Q");
+    ASSERT_TRUE(session.waitFor("Year 2")) << session.capture();
+    EXPECT_TRUE(fs::exists(game + "/msg.dat")) << "the news goes into the game directory";
+    EXPECT_FALSE(fs::exists(dir_.path() + "/elsewhere/msg.dat"));
+    session.send("Escape");
+    session.send("Escape");
+    session.send("Escape");
+    session.send("Escape");
+    ASSERT_TRUE(session.waitFor("SENESCHAL-EXIT=0")) << session.capture();
 }
 
 }  // namespace
