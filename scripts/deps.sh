@@ -3,8 +3,8 @@
 # as root, else it says what to install. Usage: scripts/deps.sh play|test
 set -euo pipefail
 
-play_packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libncurses-dev libsdl2-dev help2man)
-test_packages=("${play_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev clang-format)
+play_packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libncurses-dev libsdl2-dev libpng-dev unifont help2man)
+test_packages=("${play_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool clang libclang-rt-dev clang-format)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

@@ -26,10 +26,10 @@ bool lowerCaseCommand(uint8_t key) {
 uint8_t FrameHintsKeyboard::readKey() {
     if (turn_.currentHouse != headingHouse_) {
         headingHouse_ = turn_.currentHouse;
-        terminal_.setHeading(turnHeading(game_, headingHouse_, year_));
+        screen_.setHeading(turnHeading(game_, headingHouse_, year_));
     }
     const uint8_t key = inner_.readKey();
-    if (lowerCaseCommand(key)) terminal_.setHint(kCapsLockHint);
+    if (lowerCaseCommand(key)) screen_.setHint(kCapsLockHint);
     return key;
 }
 

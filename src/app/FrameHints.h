@@ -1,14 +1,14 @@
-// The hints a player at a terminal gets outside the 40 x 25 page: above it,
-// the house whose turn it is and the year; below it, a word when a command
-// letter is typed in lower case. The keyboard of live play passes every key
-// through unchanged and keeps the terminal's frame up to date.
+// The hints a player gets outside the 40 x 25 page: above it, the house whose
+// turn it is and the year; below it, a word when a command letter is typed in
+// lower case (in the window, both in its title). The keyboard of live play
+// passes every key through unchanged and keeps the frame up to date.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "frontend/terminal/TerminalFrontEnd.h"
+#include "frontend/LiveFrontEnd.h"
 #include "platform/Keyboard.h"
 #include "state/GameState.h"
 #include "state/TurnState.h"
@@ -26,15 +26,15 @@ inline constexpr std::string_view kCapsLockHint = "Commands are capital letters:
 
 class FrameHintsKeyboard final : public Keyboard {
   public:
-    FrameHintsKeyboard(Keyboard& inner, TerminalFrontEnd& terminal, const GameState& game,
+    FrameHintsKeyboard(Keyboard& inner, LiveFrontEnd& screen, const GameState& game,
                        const TurnState& turn, std::string year)
-        : inner_(inner), terminal_(terminal), game_(game), turn_(turn), year_(std::move(year)) {}
+        : inner_(inner), screen_(screen), game_(game), turn_(turn), year_(std::move(year)) {}
     uint8_t readKey() override;
     std::optional<uint8_t> pollKey() override { return inner_.pollKey(); }
 
   private:
     Keyboard& inner_;
-    TerminalFrontEnd& terminal_;
+    LiveFrontEnd& screen_;
     const GameState& game_;
     const TurnState& turn_;
     std::string year_;

@@ -19,10 +19,15 @@
 #include "app/Handover.h"
 #include "app/Installation.h"
 #include "app/Journal.h"
+#include "app/ResumeQuestion.h"
 #include "app/StateLock.h"
 #include "app/YearGate.h"
+#include "frontend/LiveFrontEnd.h"
 #include "frontend/audio/AudioSpeaker.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
+#if SENESCHAL_HAVE_WINDOW
+#include "frontend/window/WindowFrontEnd.h"
+#endif
 #include "phase/Driver.h"
 #include "platform/FileIo.h"
 #include "platform/Machine.h"
@@ -36,6 +41,12 @@ namespace {
 
 // The keys that leave the game: ESC, and ESC again.
 constexpr size_t kLeaveKeys = 2;
+// A closed window ends the game as a hang-up does, without the signal: the
+// player closed it on purpose.
+constexpr int kExitWindowClosed = 128 + SIGHUP;
+[[maybe_unused]] constexpr const char* kNoWindow =
+    "this seneschal was built without its window (it needs SDL2, GNU Unifont and libpng "
+    "when it is built: the Debian packages libsdl2-dev, unifont and libpng-dev)";
 
 void say(const std::string& text) {
     if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
@@ -130,16 +141,17 @@ bool askToResume(size_t keyCount, const void* context) {
     std::fflush(stdout);
     for (;;) {
         const int key = readOneKey();
-        if (key == EOF || key == 'y' || key == 'Y' || key == '\r' || key == '\n' || key == ' ') {
+        const ResumeAnswer answer = key == EOF ? ResumeAnswer::yes : resumeAnswerOf(key);
+        if (answer == ResumeAnswer::yes) {
             std::printf("yes\n");
             return true;
         }
         // Starting afresh keeps the journal aside, so either answer loses nothing.
-        if (key == 'n' || key == 'N') {
+        if (answer == ResumeAnswer::no) {
             std::printf("no\n");
             return false;
         }
-        if (key == 27 || key == 3 || key == 'q' || key == 'Q') {
+        if (answer == ResumeAnswer::notNow) {
             // Not now: nothing started, the journal stays as it is.
             std::printf("\nNothing was started; the journal stays for the next start.\n");
             c.lock.release();
@@ -157,6 +169,8 @@ struct Ending {
     // The demo's fresh game directory, removed at the end when it holds
     // nothing worth keeping; empty for a game of the player's own.
     const std::string& demoDirectory;
+    // How the game was played, so that the player is told the same way to go on.
+    bool window = false;
 };
 
 // Removes the demo's directory when it holds only what the demo put there:
@@ -182,10 +196,11 @@ void sayWhereTheDemoIs(const Ending& e) {
     }
 }
 
-// Restores the terminal first, so that whatever is said next can be read.
-void closeDown(TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, const Ending& e) {
+// Restores the terminal (or closes the window) first, so that whatever is
+// said next can be read.
+void closeDown(LiveFrontEnd& screen, std::unique_ptr<Speaker>& speaker, const Ending& e) {
     speaker.reset();
-    terminal.close();
+    screen.close();
     e.lock.release();
 }
 
@@ -197,21 +212,23 @@ void keepTheOrders(const Ending& e, size_t leaveKeys) {
         // Only what the journal holds for certain is claimed.
         say("seneschal: " + journalLossReport(e.journal) + ".");
         if (e.journal.keptKeys() == 0) return;
-        std::printf("To go on from the first %zu keys, run\n    %s %s\n", e.journal.keptKeys(),
-                    commandFor("seneschal").c_str(), shellWord(e.statePath).c_str());
+        std::printf("To go on from the first %zu keys, run\n    %s%s %s\n", e.journal.keptKeys(),
+                    commandFor("seneschal").c_str(), e.window ? " --window" : "",
+                    shellWord(e.statePath).c_str());
         return;
     }
     if (!e.journal.keepForLater(leaveKeys)) return;
-    std::printf("The orders so far are kept in %s.\nTo go on where they stopped, run\n    %s %s\n",
-                journalPathFor(e.statePath).c_str(), commandFor("seneschal").c_str(),
-                shellWord(e.statePath).c_str());
+    std::printf(
+        "The orders so far are kept in %s.\nTo go on where they stopped, run\n    %s%s %s\n",
+        journalPathFor(e.statePath).c_str(), commandFor("seneschal").c_str(),
+        e.window ? " --window" : "", shellWord(e.statePath).c_str());
 }
 
 // The phase has run to its end: saved and handed over, or left with ESC ESC.
 int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayout& layout,
-                TerminalFrontEnd& terminal, std::unique_ptr<Speaker>& speaker, const Ending& e) {
+                LiveFrontEnd& screen, std::unique_ptr<Speaker>& speaker, const Ending& e) {
     if (result.end == PhaseEnd::left) {
-        closeDown(terminal, speaker, e);
+        closeDown(screen, speaker, e);
         keepTheOrders(e, kLeaveKeys);
         sayWhereTheDemoIs(e);
         return kExitOk;
@@ -220,7 +237,7 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     markOrdersGiven(layout);
     std::string report;
     const bool saved = saveState(e.statePath, game, layout, report);
-    closeDown(terminal, speaker, e);
+    closeDown(screen, speaker, e);
     if (!saved) {
         say(report);  // the journal stays, with every order it could keep
         if (e.journal.lost()) say("seneschal: " + journalLossReport(e.journal) + ".");
@@ -236,36 +253,69 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     return kExitNoNextProgram;
 }
 
-// The screen the speaker shows before it waits, known once the terminal is open.
-class TerminalPresenter final : public Presenter {
+// The screen the speaker shows before it waits, known once the front end is open.
+class FrontEndPresenter final : public Presenter {
   public:
     void present() override {
-        if (terminal != nullptr) terminal->present();
+        if (screen != nullptr) screen->present();
     }
-    TerminalFrontEnd* terminal = nullptr;
+    LiveFrontEnd* screen = nullptr;
 };
 
-// Says on the frame, at once, that the orders are no longer kept.
+// Says on the frame (or in the window's title), at once, that the orders are no longer kept.
 class JournalLossOnFrame final : public JournalWatcher {
   public:
-    explicit JournalLossOnFrame(TerminalFrontEnd& terminal) : terminal_(terminal) {}
+    explicit JournalLossOnFrame(LiveFrontEnd& screen) : screen_(screen) {}
     void journalLost(const Journal&) override {
-        terminal_.setWarning("The journal can no longer keep the orders");
+        screen_.setWarning("The journal can no longer keep the orders");
     }
 
   private:
-    TerminalFrontEnd& terminal_;
+    LiveFrontEnd& screen_;
 };
+
+// Runs the phase on the machine in the open front end, with the journal set up by start.
+int playOn(GameState& game, StateFileLayout& layout, Machine& machine, LiveFrontEnd& screen,
+           std::unique_ptr<Speaker>& speaker, const JournalStart& start, const Ending& e) {
+    auto turn = std::make_unique<TurnState>();
+    JournalLossOnFrame lossOnFrame(screen);
+    JournalKeyboard keyboard(screen, e.journal, start.replay, &lossOnFrame);
+    ReplaySpeaker replaySpeaker(*speaker, keyboard);
+    machine.files.setHelpFallback(installedDataDirectory());
+    FrameHintsKeyboard hints(keyboard, screen, game, *turn, yearLabel(readYearRecord(layout)));
+    Platform io = machine.with(hints, replaySpeaker);
+    Phase phase{game, *turn, io};
+    try {
+        return finishPhase(runOrdersPhase(phase), game, layout, screen, speaker, e);
+    } catch (const TerminalStop& stop) {
+        closeDown(screen, speaker, e);
+        keepTheOrders(e, 0);
+        sayWhereTheDemoIs(e);
+        return endBySignal(stop.signal);
+#if SENESCHAL_HAVE_WINDOW
+    } catch (const WindowClosed&) {
+        closeDown(screen, speaker, e);
+        keepTheOrders(e, 0);
+        sayWhereTheDemoIs(e);
+        return kExitWindowClosed;
+#endif
+    } catch (const std::exception& x) {
+        closeDown(screen, speaker, e);
+        say(std::string("seneschal: the game stopped on an unexpected error: ") + x.what());
+        keepTheOrders(e, 0);
+        sayWhereTheDemoIs(e);
+        return kExitBadFile;
+    }
+}
 
 // Runs the phase in the terminal with the journal set up by start.
 int playInTerminal(GameState& game, StateFileLayout& layout, const Options& options,
                    const JournalStart& start, const Ending& e) {
-    auto turn = std::make_unique<TurnState>();
     const std::string gameDirectory = gameDirectoryOf(e.statePath);
     auto machine = std::make_unique<Machine>(start.seed, gameDirectory);
     // The sound device first: what its libraries may print goes to the shell's
     // screen, not over the game's.
-    TerminalPresenter presenter;
+    FrontEndPresenter presenter;
     std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, &presenter);
     std::string error;
     std::unique_ptr<TerminalFrontEnd> terminal =
@@ -277,29 +327,82 @@ int playInTerminal(GameState& game, StateFileLayout& layout, const Options& opti
         e.lock.release();
         return kExitUsage;
     }
-    presenter.terminal = terminal.get();
-    JournalLossOnFrame lossOnFrame(*terminal);
-    JournalKeyboard keyboard(*terminal, e.journal, start.replay, &lossOnFrame);
-    ReplaySpeaker replaySpeaker(*speaker, keyboard);
-    machine->files.setHelpFallback(installedDataDirectory());
-    FrameHintsKeyboard hints(keyboard, *terminal, game, *turn, yearLabel(readYearRecord(layout)));
-    Platform io = machine->with(hints, replaySpeaker);
-    Phase phase{game, *turn, io};
-    try {
-        return finishPhase(runOrdersPhase(phase), game, layout, *terminal, speaker, e);
-    } catch (const TerminalStop& stop) {
-        closeDown(*terminal, speaker, e);
-        keepTheOrders(e, 0);
-        sayWhereTheDemoIs(e);
-        return endBySignal(stop.signal);
-    } catch (const std::exception& x) {
-        closeDown(*terminal, speaker, e);
-        say(std::string("seneschal: the game stopped on an unexpected error: ") + x.what());
-        keepTheOrders(e, 0);
-        sayWhereTheDemoIs(e);
-        return kExitBadFile;
+    presenter.screen = terminal.get();
+    return playOn(game, layout, *machine, *terminal, speaker, start, e);
+}
+
+#if SENESCHAL_HAVE_WINDOW
+
+// Answering the question in the window: not now ends the start here.
+struct NotNow {};
+
+struct WindowQuestion {
+    WindowFrontEnd& window;
+    const std::string& statePath;
+    Options::Resume answer;  // --resume or --fresh answer without asking
+};
+
+bool askInWindow(size_t keyCount, const void* context) {
+    const auto& q = *static_cast<const WindowQuestion*>(context);
+    if (q.answer != Options::Resume::ask) return q.answer == Options::Resume::yes;
+    auto page = std::make_unique<TextDisplay>();
+    drawResumeQuestion(*page, q.statePath, keyCount);
+    q.window.show(*page);
+    q.window.setHeading("go on where it stopped?");
+    for (;;) {
+        const ResumeAnswer answer = resumeAnswerOf(q.window.readKey());
+        if (answer == ResumeAnswer::notNow) throw NotNow{};
+        if (answer != ResumeAnswer::none) {
+            q.window.setHeading({});
+            return answer == ResumeAnswer::yes;
+        }
     }
 }
+
+// Plays the state in a window of its own. The window opens first, so that
+// the question of an unfinished phase is asked where the player looks.
+int playInWindow(GameState& game, StateFileLayout& layout, const Options& options, StateLock& lock,
+                 const std::string& statePath, const std::string& demoDirectory) {
+    const std::string gameDirectory = gameDirectoryOf(statePath);
+    auto blank = std::make_unique<TextDisplay>();
+    std::string error;
+    std::unique_ptr<WindowFrontEnd> window = WindowFrontEnd::open(*blank, gameDirectory, error);
+    if (!window) {
+        say("seneschal: " + error);
+        lock.release();
+        return kExitUsage;
+    }
+    const auto freshSeed =
+        static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
+    Journal journal;
+    const WindowQuestion question{*window, statePath, options.resume};
+    JournalStart start;
+    try {
+        start = startJournal(journal, statePath, freshSeed, askInWindow, &question);
+    } catch (const NotNow&) {
+        window->close();
+        lock.release();
+        std::printf("Nothing was started; the journal stays for the next start.\n");
+        return kExitOk;
+    } catch (const WindowClosed&) {
+        window->close();
+        lock.release();
+        std::printf("Nothing was started; the journal stays for the next start.\n");
+        return kExitWindowClosed;
+    }
+    if (!start.message.empty()) std::printf("%s\n", start.message.c_str());
+    std::fflush(stdout);  // said now, whoever reads it: the game goes on in the window
+    if (!start.ok) return kExitBadFile;
+    auto machine = std::make_unique<Machine>(start.seed, gameDirectory);
+    window->show(machine->display);
+    FrontEndPresenter presenter;
+    presenter.screen = window.get();
+    std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, &presenter);
+    return playOn(game, layout, *machine, *window, speaker, start,
+                  Ending{lock, journal, statePath, demoDirectory, true});
+}
+
+#endif
 
 // Plays the state at statePath (already read) in the terminal. Every key is
 // kept in the state's journal until the phase ends, so that a game cut off
@@ -311,6 +414,14 @@ int playLive(GameState& game, StateFileLayout& layout, const std::string& stateP
     if (!lock) {
         say("seneschal: " + error);
         return kExitBadFile;
+    }
+    if (options.window) {
+#if SENESCHAL_HAVE_WINDOW
+        return playInWindow(game, layout, options, *lock, statePath, demoDirectory);
+#else
+        say("seneschal: " + std::string(kNoWindow));
+        return kExitUsage;
+#endif
     }
     if (!TerminalFrontEnd::terminalAvailable(error)) {
         say("seneschal: " + error);
@@ -358,7 +469,11 @@ int runLive(const Options& options) {
 
 int runDemo(const Options& options) {
     std::string error;
-    if (!TerminalFrontEnd::terminalAvailable(error)) {
+    if (options.window && !SENESCHAL_HAVE_WINDOW) {
+        say("seneschal: " + std::string(kNoWindow));
+        return kExitUsage;
+    }
+    if (!options.window && !TerminalFrontEnd::terminalAvailable(error)) {
         say("seneschal: " + error);
         return kExitUsage;
     }

@@ -10,12 +10,14 @@ const char* const kUsage =
     "  or:  seneschal --demo [OPTION]...\n"
     "  or:  seneschal --headless --keys FILE [OPTION]... [STATE]\n"
     "Play the orders phase of a hot-seat game of feudal houses on the state file\n"
-    "STATE (game.state unless named), in this terminal. The game directory is the\n"
-    "one that holds STATE: the dispatches (msg.dat), the help page (helpc.bld) and\n"
-    "the F12 pictures are there.\n"
+    "STATE (game.state unless named), in this terminal or, with --window, in a\n"
+    "window of its own. The game directory is the one that holds STATE: the\n"
+    "dispatches (msg.dat), the help page (helpc.bld) and the F12 pictures are there.\n"
     "\n"
     "Options:\n"
     "  --demo          play a demo game in a fresh game directory\n"
+    "  --window        play in a window of its own (SDL2) instead of the terminal:\n"
+    "                  F11 or Alt-Enter for full screen, F12 saves a PNG picture\n"
     "  --quiet         no sound\n"
     "  --resume        replay the journal of an unfinished phase without asking\n"
     "  --fresh         start afresh without asking, keeping the journal of an\n"
@@ -59,6 +61,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mode = Mode::demo;
         } else if (a == "--headless") {
             o.mode = Mode::headless;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--quiet") {
             o.quiet = true;
 
@@ -121,6 +125,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             error = "--resume and --fresh go with --journal in headless play";
             return std::nullopt;
         }
+    }
+    if (o.mode == Mode::headless && o.window) {
+        error = "--window is for live play, not --headless";
+        return std::nullopt;
     }
     if (o.outPath.empty()) o.outPath = o.statePath;
     return o;

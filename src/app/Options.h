@@ -16,6 +16,7 @@ struct Options {
     std::string outPath;      // --out (default: the state itself)
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
     bool quiet = false;       // --quiet: no sound
+    bool window = false;      // --window: a window of its own, not the terminal
     // Headless: keep an orders journal beside the state (live play always does).
     bool journal = false;
     // How to answer when the journal of an unfinished phase of the state is

@@ -177,7 +177,11 @@ TurnEnd commandLoop(Phase& phase) {
         carryOutKey(phase);
         refreshStatusLines(phase);
         putCursorBack(phase);
+        // A click on the map may walk the cursor, in keys, while this key is awaited.
+        phase.io.display.setCommandWait(
+            CommandWait{t.cursorRow, t.cursorCol, kMapViewRows, kMapViewCols});
         t.key = phase.io.keyboard.readKey();
+        phase.io.display.setCommandWait(std::nullopt);
         clearRowsFrom(phase, kMessageRow);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -340,6 +341,36 @@ std::string writeFreshFile(const std::string& directory, const std::string& pref
         return {};
     }
     return path;
+}
+
+std::string writeNumberedFile(const std::string& directory, const char* prefix, const char* suffix,
+                              std::span<const uint8_t> bytes, std::string& error) {
+    constexpr int kLastNumber = 999;
+    for (int n = 1; n <= kLastNumber; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%03d%s", prefix, n, suffix);
+        const std::string path = directory.empty() ? name : directory + "/" + name;
+        FileFault fault;
+        FileHandle fd = createNewFile(path.c_str(), 0644, fault);
+        if (!fd.open() && fault.error == EEXIST) continue;
+        if (!fd.open()) {
+            error = std::strerror(fault.error);
+            return {};
+        }
+        const bool written = writeAll(fd.get(), bytes);
+        const int savedErrno = errno;
+        if (!fd.close() || !written) {
+            error = std::strerror(written ? errno : savedErrno);
+            ::unlink(path.c_str());
+            return {};
+        }
+        return name;
+    }
+    char range[160];
+    std::snprintf(range, sizeof range, "%s001%s to %s%03d%s all exist", prefix, suffix, prefix,
+                  kLastNumber, suffix);
+    error = range;
+    return {};
 }
 
 int removeLeftoverTemporaries(const std::string& path) {

@@ -139,6 +139,13 @@ std::string writeFreshFile(const std::string& directory, const std::string& pref
                            const std::string& suffix, std::span<const uint8_t> bytes,
                            std::string& error);
 
+// Writes bytes into the first free file of directory (empty: the current
+// directory) named prefix, a number 001..999 and suffix ("screenshot-",
+// ".png"), created exclusively, never over a file that is there. The name
+// (without the directory), or empty with error set.
+std::string writeNumberedFile(const std::string& directory, const char* prefix, const char* suffix,
+                              std::span<const uint8_t> bytes, std::string& error);
+
 // The file that path finally names once its symbolic links are followed (path
 // itself when it is none), relative links taken from the link's directory; a
 // dangling link gives the file it would create. Empty, with error set, for a

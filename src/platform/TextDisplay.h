@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "platform/MapWalk.h"
 
 namespace seneschal {
 
@@ -92,6 +95,12 @@ class TextDisplay {
     void setColumns(int columns);
     [[nodiscard]] int columns() const { return columns_; }
 
+    // While the command loop waits for a command, where it waits, for the
+    // front ends whose clicks walk the cursor (platform/MapWalk.h); nothing
+    // otherwise. No page shows it.
+    void setCommandWait(std::optional<CommandWait> wait) { commandWait_ = wait; }
+    [[nodiscard]] const std::optional<CommandWait>& commandWait() const { return commandWait_; }
+
   private:
     std::array<std::array<uint8_t, kPageBytes>, kDisplayPages> memory_{};
     int activePage_ = 0;
@@ -103,6 +112,7 @@ class TextDisplay {
     bool cursorShown_ = true;
     int border_ = kBlack;
     int columns_ = kScreenCols;
+    std::optional<CommandWait> commandWait_;
 };
 
 }  // namespace seneschal

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "phase/CommandLoop.h"
 #include "state/RuleTables.h"
@@ -288,6 +289,41 @@ TEST(CommandLoop, OShowsTheInitialsUntilAKeyThatIsNotCarriedOut) {
     EXPECT_EQ(h.ch(6, 7), 250);
     EXPECT_EQ(h.attr(6, 7), attribute(kLightGreen, kBlue));
     EXPECT_EQ(h.text(24, 1, 13), " 20  30 clear");
+}
+
+// Notes where the command loop says it waits, at every key read.
+class WaitRecorder final : public Keyboard {
+  public:
+    WaitRecorder(Keyboard& keys, const TextDisplay& display) : keys_(keys), display_(display) {}
+    uint8_t readKey() override {
+        waits.push_back(display_.commandWait());
+        return keys_.readKey();
+    }
+    std::optional<uint8_t> pollKey() override { return keys_.pollKey(); }
+    std::vector<std::optional<CommandWait>> waits;
+
+  private:
+    Keyboard& keys_;
+    const TextDisplay& display_;
+};
+
+// A click may walk the cursor only while a command is awaited: never during
+// the prompts of a command, and from where the map cursor stands.
+TEST(CommandLoop, SaysWhereItWaitsForACommandAndOnlyThen) {
+    Harness h(knightInForest());
+    h.beginTurn(2);
+    h.turn.key = '6';  // the greeting's key: one step right
+    h.keys("406 Q");  // back, then a move order: direction 6, a blank for the distance (cancels), Q
+    WaitRecorder recorder(h.keyboard, h.display);
+    Platform io{h.display, recorder, h.speaker, h.clock, h.random, h.files};
+    Phase phase{h.game, h.turn, io};
+    EXPECT_EQ(commandLoop(phase), TurnEnd::quit);
+    const CommandWait right{6, 7, 20, 40};
+    const CommandWait home{6, 6, 20, 40};
+    const std::vector<std::optional<CommandWait>> expected{right, home, std::nullopt, std::nullopt,
+                                                           home};
+    EXPECT_EQ(recorder.waits, expected);
+    EXPECT_FALSE(h.display.commandWait()) << "not once the loop has ended";
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "frontend/audio/SdlToneSink.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "frontend/audio/ToneQueue.h"
+#include "frontend/sdl/SdlLibrary.h"
 
 namespace seneschal {
 
@@ -41,50 +40,9 @@ class StderrMuted {
     bool muted_ = false;
 };
 
-// The few calls of SDL2 that the sink makes, looked up when a live game first
-// opens the device. The program is not linked against SDL2, whose dozens of
-// libraries would otherwise load (and take memory and time) in every run,
-// headless ones included; where SDL2 is not installed, the game is silent.
-struct SdlApi {
-    decltype(&SDL_SetHint) SetHint = nullptr;
-    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
-    decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
-    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
-};
-
-template <typename Function>
-bool lookUp(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// The library stays loaded for the rest of the run: SDL's audio thread may
-// still be winding down when a sink goes.
-const SdlApi* loadSdl() {
-    static const SdlApi* const api = []() -> const SdlApi* {
-        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return nullptr;
-        static SdlApi found;
-        const bool all = lookUp(library, "SDL_SetHint", found.SetHint) &&
-                         lookUp(library, "SDL_InitSubSystem", found.InitSubSystem) &&
-                         lookUp(library, "SDL_QuitSubSystem", found.QuitSubSystem) &&
-                         lookUp(library, "SDL_OpenAudioDevice", found.OpenAudioDevice) &&
-                         lookUp(library, "SDL_CloseAudioDevice", found.CloseAudioDevice) &&
-                         lookUp(library, "SDL_PauseAudioDevice", found.PauseAudioDevice) &&
-                         lookUp(library, "SDL_LockAudioDevice", found.LockAudioDevice) &&
-                         lookUp(library, "SDL_UnlockAudioDevice", found.UnlockAudioDevice);
-        return all ? &found : nullptr;
-    }();
-    return api;
-}
-
 class SdlToneSink final : public ToneSink {
   public:
-    explicit SdlToneSink(const SdlApi& sdl) : sdl_(sdl) {}
+    explicit SdlToneSink(const SdlLibrary& sdl) : sdl_(sdl) {}
     SdlToneSink(const SdlToneSink&) = delete;
     SdlToneSink& operator=(const SdlToneSink&) = delete;
     ~SdlToneSink() override {
@@ -138,7 +96,7 @@ class SdlToneSink final : public ToneSink {
         }
     }
 
-    const SdlApi& sdl_;
+    const SdlLibrary& sdl_;
     bool initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
     ToneQueue queue_;
@@ -147,7 +105,7 @@ class SdlToneSink final : public ToneSink {
 }  // namespace
 
 std::unique_ptr<ToneSink> openSdlToneSink() {
-    const SdlApi* sdl = loadSdl();
+    const SdlLibrary* sdl = loadSdl();
     if (sdl == nullptr) return nullptr;
     auto sink = std::make_unique<SdlToneSink>(*sdl);
     if (!sink->open()) return nullptr;

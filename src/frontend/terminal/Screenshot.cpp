@@ -1,10 +1,6 @@
 #include "frontend/terminal/Screenshot.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <span>
 
 #include "frontend/terminal/FrameLayout.h"
@@ -15,8 +11,6 @@
 namespace seneschal {
 
 namespace {
-
-constexpr int kMaxScreenshots = 999;
 
 std::string cssColour(int colour) {
     const Rgb c = kTextPalette[colour & 15];
@@ -83,29 +77,8 @@ std::string screenshotHtml(const TextDisplay& display, int page) {
 std::string saveScreenshot(const TextDisplay& display, const std::string& directory,
                            std::string& error) {
     const std::string html = screenshotHtml(display, shownPageOf(display));
-    for (int n = 1; n <= kMaxScreenshots; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "screenshot-%03d.html", n);
-        const std::string path = directory.empty() ? name : directory + "/" + name;
-        FileFault fault;
-        FileHandle fd = createNewFile(path.c_str(), 0644, fault);
-        if (!fd.open() && fault.error == EEXIST) continue;
-        if (!fd.open()) {
-            error = std::strerror(fault.error);
-            return {};
-        }
-        const auto bytes = std::span(reinterpret_cast<const uint8_t*>(html.data()), html.size());
-        const bool written = writeAll(fd.get(), bytes);
-        const int savedErrno = errno;
-        if (!fd.close() || !written) {
-            error = std::strerror(written ? errno : savedErrno);
-            ::unlink(path.c_str());
-            return {};
-        }
-        return name;
-    }
-    error = "screenshot-001.html to screenshot-999.html all exist";
-    return {};
+    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(html.data()), html.size());
+    return writeNumberedFile(directory, "screenshot-", ".html", bytes, error);
 }
 
 }  // namespace seneschal

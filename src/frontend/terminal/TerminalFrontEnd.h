@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/LiveFrontEnd.h"
 #include "frontend/terminal/KeyDecoder.h"
 #include "frontend/terminal/TerminalScreen.h"
 #include "platform/Keyboard.h"
@@ -30,7 +31,7 @@ struct TerminalStop {
     int signal;
 };
 
-class TerminalFrontEnd final : public Presenter, public Keyboard {
+class TerminalFrontEnd final : public LiveFrontEnd {
   public:
     // Takes over the terminal on standard input and output. Screenshots go to
     // screenshotDirectory (empty: the current directory). Null, with error
@@ -45,17 +46,17 @@ class TerminalFrontEnd final : public Presenter, public Keyboard {
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
     // Gives the terminal back as it was: modes, screen, cursor shape. Again is harmless.
-    void close();
+    void close() override;
 
     // A note on the frame that stays until the game ends (a screenshot's note
     // stands over it until the next key): something the player must know at
     // once and that the page cannot say.
-    void setWarning(std::string_view text);
+    void setWarning(std::string_view text) override;
 
     // The line above the page (whose turn it is), and a hint below it that
     // lasts until the next key; in the window's title where there is no frame.
-    void setHeading(std::string_view heading);
-    void setHint(std::string_view hint);
+    void setHeading(std::string_view heading) override;
+    void setHint(std::string_view hint) override;
 
     void present() override;
     uint8_t readKey() override;

@@ -1,0 +1,27 @@
+// A front end that a player plays in (the terminal, the window): it shows the
+// display before every wait, feeds the keys typed, shows the player's hints
+// outside the page (on the terminal's frame, in the window's title), and gives
+// the screen back when closed, before anything is said to the player.
+#pragma once
+
+#include <string_view>
+
+#include "platform/Keyboard.h"
+#include "platform/Presenter.h"
+
+namespace seneschal {
+
+class LiveFrontEnd : public Presenter, public Keyboard {
+  public:
+    // Gives the screen back as it was. Again is harmless.
+    virtual void close() = 0;
+
+    // Whose turn it is and the year, shown while they hold; empty for none.
+    virtual void setHeading(std::string_view heading) = 0;
+    // A word for the player that lasts until the next key.
+    virtual void setHint(std::string_view hint) = 0;
+    // Something the player must know at once, shown until the game ends.
+    virtual void setWarning(std::string_view text) = 0;
+};
+
+}  // namespace seneschal
