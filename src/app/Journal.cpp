@@ -104,14 +104,24 @@ std::string setJournalAside(const std::string& journalPath, const char* suffix, 
         if (n > 1) aside += '.' + std::to_string(n);
         // The first name may hold an older journal of this user's, which gives
         // way; the others are only ever taken when free.
-        const int moved = n == 1 ? ::rename(journalPath.c_str(), aside.c_str())
-                                 : ::renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD,
-                                               aside.c_str(), RENAME_NOREPLACE);
+        int moved = n == 1 ? ::rename(journalPath.c_str(), aside.c_str())
+                           : ::renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD, aside.c_str(),
+                                         RENAME_NOREPLACE);
+        if (moved != 0 && n > 1 && errno == EINVAL) {
+            // A file system that cannot rename without replacing: the name is
+            // looked at first instead.
+            struct stat st {};
+            if (::lstat(aside.c_str(), &st) == 0) {
+                errno = EEXIST;
+            } else {
+                moved = ::rename(journalPath.c_str(), aside.c_str());
+            }
+        }
         if (moved == 0) return aside;
         if (why.empty()) why = std::strerror(errno);
         // A missing journal or a directory that takes no change will not do
         // better under another name.
-        if (errno == ENOENT || errno == EROFS || errno == EINVAL) break;
+        if (errno == ENOENT || errno == EROFS) break;
     }
     return {};
 }
