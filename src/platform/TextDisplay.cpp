@@ -75,41 +75,44 @@ void TextDisplay::newline() {
         return;
     }
     // Plain text output scrolls the whole page up at the bottom.
-    moveRows(activePage_, 2, kScreenRows - 1, 1, 1, kScreenCols);
-    fill(activePage_, kScreenRows, 1, kScreenRows, kScreenCols, ' ', colours());
+    moveRows(activePage_, Rect::rows(2, kScreenRows), 1);
+    fill(activePage_, Rect::rows(kScreenRows, kScreenRows), ' ', colours());
 }
 
 void TextDisplay::clear() {
-    fill(activePage_, 1, 1, kScreenRows, kScreenCols, ' ', colours());
+    fill(activePage_, Rect{}, ' ', colours());
     printRow_ = 1;
     printCol_ = 1;
 }
 
-void TextDisplay::fill(int p, int top, int left, int bottom, int right, uint8_t ch, uint8_t attr) {
+void TextDisplay::fill(int p, Rect area, uint8_t ch, uint8_t attr) {
     if (!validPage(p)) return;
-    top = std::max(top, 1);
-    left = std::max(left, 1);
-    bottom = std::min(bottom, kScreenRows);
-    right = std::min(right, kScreenCols);
+    const int top = std::max(area.top, 1);
+    const int left = std::max(area.left, 1);
+    const int bottom = std::min(area.bottom, kScreenRows);
+    const int right = std::min(area.right, kScreenCols);
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c) putCell(p, r, c, ch, attr);
     }
 }
 
-void TextDisplay::moveRows(int p, int fromTop, int count, int toTop, int left, int right) {
+void TextDisplay::moveRows(int p, Rect from, int toTop) {
+    const int count = from.height();
+    const int left = from.left;
+    const int right = from.right;
     if (!validPage(p) || count <= 0) return;
-    if (fromTop < 1 || toTop < 1 || fromTop + count - 1 > kScreenRows ||
-        toTop + count - 1 > kScreenRows || left < 1 || right > kScreenCols || left > right) {
+    if (from.top < 1 || toTop < 1 || from.bottom > kScreenRows || toTop + count - 1 > kScreenRows ||
+        left < 1 || right > kScreenCols || left > right) {
         return;
     }
     auto rowBytes = [&](int row) { return memory_[p].data() + cellOffset(row, left); };
     const size_t width = 2 * static_cast<size_t>(right - left + 1);
-    if (toTop < fromTop) {
+    if (toTop < from.top) {
         for (int i = 0; i < count; ++i)
-            std::memmove(rowBytes(toTop + i), rowBytes(fromTop + i), width);
+            std::memmove(rowBytes(toTop + i), rowBytes(from.top + i), width);
     } else {
         for (int i = count - 1; i >= 0; --i) {
-            std::memmove(rowBytes(toTop + i), rowBytes(fromTop + i), width);
+            std::memmove(rowBytes(toTop + i), rowBytes(from.top + i), width);
         }
     }
 }

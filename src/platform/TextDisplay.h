@@ -48,6 +48,21 @@ enum Colour : uint8_t {
     return 80 * (row - 1) + 2 * (col - 1);
 }
 
+// A rectangle of a page's cells: rows top..bottom, columns left..right, from 1
+// and inclusive.
+struct Rect {
+    int top = 1;
+    int left = 1;
+    int bottom = kScreenRows;
+    int right = kScreenCols;
+
+    // Rows top..bottom across the whole width.
+    [[nodiscard]] static constexpr Rect rows(int top, int bottom) {
+        return {top, 1, bottom, kScreenCols};
+    }
+    [[nodiscard]] constexpr int height() const { return bottom - top + 1; }
+};
+
 class TextDisplay {
   public:
     TextDisplay();
@@ -82,10 +97,11 @@ class TextDisplay {
     // position to row 1, column 1.
     void clear();
 
-    // Rectangles of a page, 1-based and inclusive.
-    void fill(int p, int top, int left, int bottom, int right, uint8_t ch, uint8_t attr);
-    // Moves rows [fromTop, fromTop + count) of columns left..right to start at toTop.
-    void moveRows(int p, int fromTop, int count, int toTop, int left, int right);
+    // Every cell of the rectangle (cut to the page) ch in attr.
+    void fill(int p, Rect area, uint8_t ch, uint8_t attr);
+    // Moves the rows of the rectangle, its columns only, up or down so that its
+    // top row comes to toTop; nothing moves unless both places lie on the page.
+    void moveRows(int p, Rect from, int toTop);
 
     void showCursor(bool shown) { cursorShown_ = shown; }
     [[nodiscard]] bool cursorShown() const { return cursorShown_; }

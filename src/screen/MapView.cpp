@@ -120,12 +120,12 @@ void scrollMapWindow(Phase& phase, ScrollDirection direction) {
     const int p = d.shownPage();
     const uint8_t blank = attribute(kLightGrey, kBlack);
     if (direction == ScrollDirection::up) {
-        d.moveRows(p, 2, kMapViewRows - 1, 1, 1, kScreenCols);
-        d.fill(p, kMapViewRows, 1, kMapViewRows, kScreenCols, ' ', blank);
+        d.moveRows(p, Rect::rows(2, kMapViewRows), 1);
+        d.fill(p, Rect::rows(kMapViewRows, kMapViewRows), ' ', blank);
         drawMapRow(phase, kMapViewRows);
     } else {
-        d.moveRows(p, 1, kMapViewRows - 1, 2, 1, kScreenCols);
-        d.fill(p, 1, 1, 1, kScreenCols, ' ', blank);
+        d.moveRows(p, Rect::rows(1, kMapViewRows - 1), 2);
+        d.fill(p, Rect::rows(1, 1), ' ', blank);
         drawMapRow(phase, 1);
     }
 }

@@ -64,13 +64,13 @@ void clearScreen(Phase& phase) {
     phase.io.display.clear();
 }
 
-void clearWindow(Phase& phase, int top, int left, int bottom, int right) {
+void clearWindow(Phase& phase, Rect area) {
     TextDisplay& d = phase.io.display;
-    d.fill(d.shownPage(), top, left, bottom, right, ' ', attribute(kLightGrey, kBlack));
+    d.fill(d.shownPage(), area, ' ', attribute(kLightGrey, kBlack));
 }
 
 void clearRowsFrom(Phase& phase, int row) {
-    clearWindow(phase, row, 1, 24, kScreenCols);
+    clearWindow(phase, Rect::rows(row, 24));
 }
 
 void pause(Phase& phase) {

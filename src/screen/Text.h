@@ -51,7 +51,7 @@ void writeMessage(Phase& phase, int row, std::initializer_list<MessagePart> part
 void clearScreen(Phase& phase);
 // Blanks with attribute 7 over the rectangle of the shown page; colours and
 // print position unchanged.
-void clearWindow(Phase& phase, int top, int left, int bottom, int right);
+void clearWindow(Phase& phase, Rect area);
 void clearRowsFrom(Phase& phase, int row);
 
 // Silent waits made as inaudible tones: 18 ticks (about a second), and 10 ticks.

@@ -191,7 +191,7 @@ TEST(SummaryOrHelp, ABlockOfAllPage1StaysInsidePage1) {
     GameDir dir;
     dir.writeHelp(file);
     Harness h(makeGame(), dir.path());
-    h.display.fill(2, 1, 1, 25, 40, 'z', 0x5A);
+    h.display.fill(2, Rect{}, 'z', 0x5A);
     const std::vector<uint8_t> page2 = pageBytes(h, 2);
     h.run("Cx", showSummaryOrHelp);
     EXPECT_EQ(pageBytes(h, kPage),
