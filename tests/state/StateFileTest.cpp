@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 
 #include "platform/Random.h"
-#include "state/StateFields.h"
+#include "state/NewWorld.h"
 #include "state/StateFile.h"
 #include "state/StateText.h"
 #include "support/TempDir.h"
@@ -168,14 +170,57 @@ TEST(StateFile, UnusedCellsAndTheStackCapacityGoOutAsTheyCame) {
     EXPECT_EQ(encodeState(*game, layout), bytes);
 }
 
-TEST(StateFile, AStateFromScratchHasTheKnownFieldsInTheirOrder) {
-    auto game = std::make_unique<GameState>();
-    const std::vector<uint8_t> file = encodeState(*game, {});
-    const std::vector<std::string> names = namesInFile(file);
-    ASSERT_EQ(names.size(), kKnownFields.size());
-    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], kKnownFields[i].name);
-    EXPECT_EQ(names.front(), "terrain");
-    EXPECT_EQ(names.back(), "houseName");
+// A field as the format document's table of the orders phase's fields gives it.
+struct DocumentedField {
+    std::string name;
+    int type = 0;
+    uint32_t lowest = 0;  // the count, or the range of counts ("1..4096")
+    uint32_t highest = 0;
+};
+
+// The rows "| `a`, `b` | type | count [each] | meaning |" under "## The fields of the
+// orders phase" in docs/state-format.md, one entry per name, in their order.
+std::vector<DocumentedField> documentedFields() {
+    std::ifstream in(std::string(SENESCHAL_SOURCE_DIR) + "/docs/state-format.md");
+    const std::regex row(
+        R"(^\| (`[A-Za-z]+`(, `[A-Za-z]+`)*) \| ([12]) \| ([0-9]+)(\.\.([0-9]+))?( each)? \|)");
+    const std::regex name("`([A-Za-z]+)`");
+    std::vector<DocumentedField> fields;
+    bool inTable = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("## ")) inTable = line == "## The fields of the orders phase";
+        std::smatch m;
+        if (!inTable || !std::regex_search(line, m, row)) continue;
+        const std::string names = m[1];
+        const auto lowest = static_cast<uint32_t>(std::stoul(m[4]));
+        const uint32_t highest = m[6].matched ? static_cast<uint32_t>(std::stoul(m[6])) : lowest;
+        for (std::sregex_iterator it(names.begin(), names.end(), name), end; it != end; ++it) {
+            fields.push_back({(*it)[1], std::stoi(m[3]), lowest, highest});
+        }
+    }
+    return fields;
+}
+
+// What other phase programs are told: a state written from scratch holds the
+// documented fields, in the documented order, of the documented types and counts.
+TEST(StateFile, AStateFromScratchIsWrittenAsTheFormatDocumentSays) {
+    const std::vector<DocumentedField> documented = documentedFields();
+    ASSERT_EQ(documented.size(), 29U) << "the table of docs/state-format.md";
+    auto empty = std::make_unique<GameState>();
+    auto world = std::make_unique<GameState>();
+    makeNewWorld(NewWorldOptions{}, *world);
+    for (const GameState* game : {empty.get(), world.get()}) {
+        const std::vector<RawField> written = fieldsOf(encodeState(*game, {}));
+        ASSERT_EQ(written.size(), documented.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            const DocumentedField& d = documented[i];
+            EXPECT_EQ(written[i].name, d.name) << i;
+            EXPECT_EQ(written[i].type, d.type) << d.name;
+            EXPECT_GE(written[i].count, d.lowest) << d.name;
+            EXPECT_LE(written[i].count, d.highest) << d.name;
+        }
+    }
 }
 
 // A change to our fields leaves the other phases' fields where they were, byte for byte.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "state/RuleTables.h"
 #include "works/Forest.h"
@@ -200,43 +201,47 @@ TEST(ForestWork, OtherKeysDoNothing) {
     EXPECT_TRUE(h.tones().empty());
 }
 
-// Ten tones of half a tick each; the frequency for i lies in the range its
-// formula allows, whatever the generator draws.
-TEST(ForestTones, TenHalfTickTonesInsideTheirRanges) {
+// Each work plays a run of ten tones of half a tick, drawn afresh from the
+// game's generator: the same seed gives the same run, other seeds other runs.
+// Where each run starts and how far it spreads is what a player hears: P rises
+// from exactly 100 Hz to at most 190, T falls from 100..199 into 100..109, F
+// starts at exactly 3100 Hz and then stays below 1000. The exact tones of one
+// game are the forest works' replay.
+TEST(ForestTones, TenHalfTickTonesThatVaryWithTheSeed) {
     struct Case {
         char key;
         int terrain;
-        int first, step;
-        bool fire;
+        int first;  // 0: drawn like the rest
+        int lowest, highest;
+        int lastHighest;
     };
-    for (const Case& c : {Case{'P', kClear, 1, 10, false}, Case{'T', kForest, 100, -10, false},
-                          Case{'F', kForest, 1, 100, true}}) {
-        for (uint32_t seed : {0U, 7U, 59U}) {
+    for (const Case& c :
+         {Case{'P', kClear, 100, 100, 190, 190}, Case{'T', kForest, 0, 100, 199, 109},
+          Case{'F', kForest, 3100, 3, 999, 999}}) {
+        std::vector<std::vector<std::pair<int, double>>> runs;
+        for (uint32_t seed : {0U, 7U, 59U, 7U}) {
             Harness h;
             h.random.seed(seed);
             addVassal(h.game, 1, kKnight, kRow, kCol);
             h.game.terrainAt(kRow, kCol) = static_cast<int16_t>(c.terrain);
             startTurn(h, kRow, kCol);
             work(h, c.key);
-            const auto tones = h.tones();
+            runs.push_back(h.tones());
+        }
+        for (const auto& tones : runs) {
             ASSERT_EQ(tones.size(), 10U) << c.key;
-            bool varied = false;
-            for (int n = 0; n < 10; ++n) {
-                const int i = c.first + n * c.step;
-                const double fixed = c.fire ? 3100.0 / i : 100.0;
-                const int low = static_cast<int>(std::floor(fixed));
-                const int high = i - 1 + static_cast<int>(std::ceil(fixed));
+            for (size_t n = 0; n < tones.size(); ++n) {
                 EXPECT_EQ(tones[n].second, 0.5) << c.key << n;
-                EXPECT_GE(tones[n].first, low) << c.key << " i=" << i;
-                EXPECT_LE(tones[n].first, high) << c.key << " i=" << i;
-                if (tones[n].first != tones[0].first) varied = true;
-            }
-            EXPECT_TRUE(varied) << c.key;
-            // The first tone has no random part: i is 1 for P and F.
-            if (c.first == 1) {
-                EXPECT_EQ(tones[0].first, c.fire ? 3100 : 100) << c.key;
+                if (n == 0 && c.first != 0) {
+                    EXPECT_EQ(tones[n].first, c.first) << c.key;
+                    continue;
+                }
+                EXPECT_GE(tones[n].first, c.lowest) << c.key << n;
+                EXPECT_LE(tones[n].first, n == 9 ? c.lastHighest : c.highest) << c.key << n;
             }
         }
+        EXPECT_EQ(runs[1], runs[3]) << c.key << ": the same seed, the same run";
+        EXPECT_TRUE(runs[0] != runs[1] || runs[1] != runs[2]) << c.key;
     }
 }
 
