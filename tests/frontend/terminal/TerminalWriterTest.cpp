@@ -3,7 +3,6 @@
 // terminal takes the writer's bytes; its cells are compared with the wanted ones.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "ScreenTestSupport.h"
 #include "frontend/terminal/TerminalScreen.h"
 #include "frontend/terminal/TerminalWriter.h"
+#include "platform/Random.h"
 
 namespace seneschal::test {
 namespace {
@@ -44,7 +44,8 @@ void expectShows(const MiniTerminal& term, const std::vector<TerminalCell>& want
 class Pictures {
   public:
     Pictures(int rows, int cols, unsigned seed)
-        : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows) * cols), random_(seed) {
+        : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows) * cols) {
+        random_.seed(seed);
         fresh();
     }
     const std::vector<TerminalCell>& cells() const { return cells_; }
@@ -74,7 +75,9 @@ class Pictures {
     }
 
   private:
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    // The game's own generator, so that a failing sequence is the same on every
+    // machine and standard library.
+    int pick(int n) { return static_cast<int>(random_.next32() % static_cast<uint32_t>(n)); }
     TerminalCell& at(int y, int x) { return cells_[static_cast<size_t>(y) * cols_ + x]; }
     TerminalCell any() {
         static constexpr char32_t glyphs[] = {U' ', U' ', U'\u00b7', U'\u2229', U'A', U'~'};
@@ -124,7 +127,7 @@ class Pictures {
     int rows_;
     int cols_;
     std::vector<TerminalCell> cells_;
-    std::mt19937 random_;
+    Random random_;
 };
 
 struct Case {
@@ -162,12 +165,15 @@ TEST_P(TerminalWriterCases, TheTerminalShowsEveryPictureAsWanted) {
         writer.setSize(rows, cols);
         MiniTerminal term(rows, cols, c.codes.lateWrap, c.codes.colourErase);
         Pictures pictures(rows, cols, static_cast<unsigned>(rows * 1000 + GetParam()));
-        std::mt19937 random(7);
+        Random random;
+        random.seed(7);
+        const auto pick = [&random](int n) {
+            return static_cast<int>(random.next32() % static_cast<uint32_t>(n));
+        };
         std::string out;
         for (int step = 0; step < 400; ++step) {
             pictures.change();
-            CursorPlace cursor{random() % 4 != 0, static_cast<int>(random() % rows),
-                               static_cast<int>(random() % cols)};
+            CursorPlace cursor{pick(4) != 0, pick(rows), pick(cols)};
             out.clear();
             writer.update(pictures.cells(), cursor, out);
             term.feed(out);
