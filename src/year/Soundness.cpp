@@ -110,6 +110,11 @@ std::string unsoundness(const GameState& game) {
         if (isVassalRecord(game, s) && t.kind[s] != 0)
             return "free slot " + std::to_string(i) + " hands out record " + std::to_string(s) +
                    ", which holds a vassal";
+        // A recruit would take it from the stack, and the never-used records
+        // would hand it out a second time later.
+        if (isVassalRecord(game, s) && s >= game.nextUnusedSlot)
+            return "free slot " + std::to_string(i) + " hands out record " + std::to_string(s) +
+                   ", at or beyond nextUnusedSlot " + std::to_string(game.nextUnusedSlot);
     }
     return {};
 }

@@ -75,6 +75,12 @@ TEST(Soundness, EveryKindOfDamageIsNamed) {
          "a second time"},
         {"a vassal beyond the never-used records", [](Sample& s) { s.game.nextUnusedSlot = 5; },
          "beyond nextUnusedSlot 5"},
+        {"a stack entry never handed out",
+         [](Sample& s) {
+             s.game.freeSlots[1] = static_cast<int16_t>(s.game.nextUnusedSlot + 3);
+             s.game.freeSlotCount = 1;
+         },
+         "at or beyond nextUnusedSlot"},
     };
     for (const Case& k : cases) {
         Sample s;
