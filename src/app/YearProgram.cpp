@@ -8,6 +8,7 @@
 
 #include "app/Handover.h"
 #include "app/Options.h"
+#include "app/StateLock.h"
 #include "platform/FileIo.h"
 #include "state/StateFile.h"
 #include "state/YearFields.h"
@@ -181,10 +182,18 @@ int runYearProgram(const YearOptions& options) {
     const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
     YearRun run;
     std::string error;
+    // One program at a time on a game: not the year while its orders are being given.
+    std::optional<StateLock> lock = StateLock::take(options.statePath, error);
+    if (!lock) {
+        std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
+        return kExitBadFile;
+    }
     if (!playYearOf(options.statePath, seed, run, error)) {
         std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
         return kExitBadFile;
     }
+    // The orders phase that follows takes the lock for itself.
+    lock->release();
     std::printf("%s\n", run.report.c_str());
     if (run.ended || options.once) return kExitOk;
     std::fflush(nullptr);  // the orders phase takes over this process

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/Programs.h"
+#include "app/StateLock.h"
 #include "state/StateFile.h"
 #include "state/YearFields.h"
 #include "support/Process.h"
@@ -90,6 +93,22 @@ TEST_F(YearProgram, AYearIsPlayedOnlyOnceItsOrdersAreGivenAndOnlyOnce) {
     EXPECT_EQ(after.year.gameYear, 2);
     EXPECT_EQ(lineCount(dir_.file("msg.dat")), after.dispatchCount);
     EXPECT_EQ(year().status, 1) << "the year has been played";
+}
+
+TEST_F(YearProgram, NoYearIsPlayedWhileAnotherProgramHoldsTheGame) {
+    ASSERT_EQ(orders().status, 0);
+    const std::vector<uint8_t> handedOver = readBytes(state_);
+    {
+        std::string error;
+        std::optional<StateLock> held = StateLock::take(state_, error);
+        ASSERT_TRUE(held) << error;
+        const ProgramRun r = year();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("being played already"), std::string::npos) << r.err;
+        EXPECT_TRUE(readBytes(state_) == handedOver);
+    }
+    EXPECT_EQ(year().status, 0) << "the lock given up, the year is played";
+    EXPECT_FALSE(std::filesystem::exists(state_ + ".lock"));
 }
 
 TEST_F(YearProgram, TheSameSeedGivesTheSameYear) {
