@@ -6,12 +6,12 @@
 //
 // Each runs on a pseudo-terminal of its own (80 x 30, xterm-256color, UTF-8)
 // and is brought to where a key moves a cursor: the game's map; nethack's and
-// crawl's cursor for looking around; moria's hero walking in the town. Five
-// rounds, every program in every round, 40 keys each, so that all meet the
-// same machine: the latency of a key is the time from writing it to the last
-// byte of what the program writes for it (the quiet time that tells the
-// output has ended left out); the processor time is the scheduler's count
-// for every thread of the program over the round's keys.
+// crawl's cursor for looking around; moria's hero walking in the town. Then
+// 200 keys each, key by key, every program in turn, so that all meet the same
+// machine: the latency of a key is the time from writing it to the last byte
+// of what the program writes for it (the quiet time that tells the output
+// has ended left out); the processor time is the scheduler's count for every
+// thread of the program from the key to its last byte.
 //
 // One row per program: the median latency as the time; counters p99_us and
 // cpu_us_per_key, and for the game its median and processor time as a share
@@ -170,23 +170,17 @@ void startMoria(Contender& c, const fs::path& scratch) {
         c.skipped = "moria did not reach its town";
 }
 
-// One round of keys for one program.
-void round(Contender& c, int roundNumber) {
+// One key for one program: its latency, and the processor time it took.
+void oneKey(Contender& c, int index) {
     PtyProgram& p = *c.program;
+    const char key = c.keys[static_cast<size_t>(index) % c.keys.size()];
     const std::chrono::nanoseconds before = p.processorTime();
-    int timed = 0;
-    for (int k = 0; k < kKeysPerRound; ++k) {
-        const char key =
-            c.keys[static_cast<size_t>(roundNumber * kKeysPerRound + k) % c.keys.size()];
-        const auto start = Clock::now();
-        if (!p.type(std::string_view(&key, 1))) break;
-        if (!p.settle(kQuietMs)) continue;  // nothing shown for it: not timed
-        c.latencyUs.push_back(
-            std::chrono::duration<double, std::micro>(p.lastByte() - start).count());
-        ++timed;
-    }
+    const auto start = Clock::now();
+    if (!p.type(std::string_view(&key, 1))) return;
+    if (!p.settle(kQuietMs)) return;  // nothing shown for it: not timed
+    c.latencyUs.push_back(std::chrono::duration<double, std::micro>(p.lastByte() - start).count());
     c.processorNs += static_cast<double>((p.processorTime() - before).count());
-    c.timedKeys += timed;
+    ++c.timedKeys;
 }
 
 double percentile(std::vector<double> values, double share) {
@@ -234,9 +228,10 @@ SideBySide& sideBySide() {
         startCrawl(s.contenders[kCrawl], scratch);
         startMoria(s.contenders[kMoria], scratch);
         startEcho(s.contenders[kEcho]);
-        for (int r = 0; r < kRounds; ++r) {
+        // Key by key, every program in turn, so that all meet the same machine.
+        for (int k = 0; k < kRounds * kKeysPerRound; ++k) {
             for (Contender& c : s.contenders) {
-                if (c.skipped.empty()) round(c, r);
+                if (c.skipped.empty()) oneKey(c, k);
             }
         }
         for (Contender& c : s.contenders) {

@@ -1,16 +1,15 @@
 #include "app/Journal.h"
 
 #include <fcntl.h>
-#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "platform/FileIo.h"
 #include "state/StateFile.h"
@@ -27,6 +26,15 @@ constexpr size_t kHeaderSize = 10;
 
 // A journal longer than this is no journal of a phase.
 constexpr size_t kMaxJournalBytes = kHeaderSize + kMaxJournalKeys;
+
+// Whether fd is a file of a file system in memory (tmpfs), which a power cut
+// takes whole: there is nothing to sync it to.
+bool inMemory(int fd) {
+    struct statfs info {};
+    constexpr long kTmpfs = 0x01021994;
+    constexpr long kRamfs = static_cast<long>(0x858458f6);
+    return ::fstatfs(fd, &info) == 0 && (info.f_type == kTmpfs || info.f_type == kRamfs);
+}
 
 }  // namespace
 
@@ -127,7 +135,7 @@ std::string setJournalAside(const std::string& journalPath, const char* suffix, 
 }
 
 Journal::~Journal() {
-    close();
+    close(true);
 }
 
 bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error) {
@@ -153,7 +161,8 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
         fd_ = -1;
         return false;
     }
-    startSyncing();
+    written_ = durable_ = 0;
+    inMemory_ = inMemory(fd_);
     return true;
 }
 
@@ -174,112 +183,64 @@ bool Journal::reopen(const std::string& path, const JournalScan& scan, std::stri
         return false;
     }
     fd_ = fd.release();
-    startSyncing();
+    written_ = durable_ = 0;
+    inMemory_ = inMemory(fd_);
     return true;
 }
 
-void Journal::startSyncing() {
-    written_ = durable_ = 0;
-    stopping_ = failed_ = false;
-    // The signals that stop the game are the game's to handle, never the
-    // background's: it starts with every signal blocked.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    try {
-        syncer_ = std::thread(&Journal::syncKeys, this);
-    } catch (const std::system_error&) {
-        // No thread to be had: each key is then made durable as it is written.
-    }
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-}
-
-void Journal::syncKeys() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return durable_ < written_ || stopping_; });
-        if (durable_ == written_ || failed_) return;
-        const uint64_t target = written_;
-        lock.unlock();
-        const int why = ::fdatasync(fd_) == 0 ? 0 : errno;
-        lock.lock();
-        if (why == 0) {
-            durable_ = target;
-        } else {
-            syncError_ = why;
-            failed_ = true;
-        }
-        changed_.notify_all();
-    }
-}
-
-void Journal::stopSyncing() {
-    if (!syncer_.joinable()) return;
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    syncer_.join();
-}
-
-void Journal::close() {
-    stopSyncing();
-    if (fd_ >= 0) ::close(fd_);
+void Journal::close(bool syncFirst) {
+    if (fd_ < 0) return;
+    if (syncFirst && durable_ < written_ && ::fdatasync(fd_) == 0) durable_ = written_;
+    ::close(fd_);
     fd_ = -1;
 }
 
-bool Journal::append(uint8_t key) {
+bool Journal::sync() {
     if (fd_ < 0) return false;
-    int error = 0;
-    if (syncer_.joinable()) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return durable_ == written_ || failed_; });
-        error = failed_ ? syncError_ : 0;
+    // A file in memory is as durable as it will ever be.
+    if (durable_ == written_ || inMemory_) {
+        durable_ = written_;
+        return true;
     }
-    if (error == 0 && earlierKeys_ + written_ >= kMaxJournalKeys) error = EFBIG;
+    if (::fdatasync(fd_) != 0) {
+        lose(errno);
+        return false;
+    }
+    durable_ = written_;
+    return true;
+}
+
+bool Journal::append(uint8_t key) {
+    // The disk is at most one key behind, whoever calls.
+    if (!sync()) return false;
+    if (earlierKeys_ + written_ >= kMaxJournalKeys) {
+        lose(EFBIG);
+        return false;
+    }
     // Written before the key is acted on: an order typed is an order kept.
-    if (error == 0 && writeAll(fd_, std::span<const uint8_t>(&key, 1))) {
-        if (syncer_.joinable()) {
-            {
-                const std::lock_guard lock(mutex_);
-                ++written_;
-            }
-            changed_.notify_all();
-            return true;
-        }
-        if (::fdatasync(fd_) == 0) {
-            ++written_;
-            durable_ = written_;
-            return true;
-        }
+    if (!writeAll(fd_, std::span<const uint8_t>(&key, 1))) {
+        // A journal that cannot be written no longer protects the player's
+        // orders, but the game itself goes on.
+        lose(errno);
+        return false;
     }
-    // A journal that cannot be written no longer protects the player's
-    // orders, but the game itself goes on.
-    lose(error != 0 ? error : errno);
-    return false;
+    ++written_;
+    return true;
 }
 
 void Journal::lose(int error) {
-    close();
+    close(false);
     keptKeys_ = earlierKeys_ + static_cast<size_t>(durable_);
     lossReason_ = std::strerror(error);
 }
 
-uint64_t Journal::durableKeys() {
-    const std::lock_guard lock(mutex_);
-    return durable_;
-}
-
 void Journal::finish() {
-    close();
+    close(false);
     if (!path_.empty()) ::unlink(path_.c_str());
 }
 
 bool Journal::keepForLater(size_t leaveKeys) {
     if (fd_ < 0) return false;  // never written, or no longer trustworthy: left as it is
-    stopSyncing();
     const size_t keys = earlierKeys_ + static_cast<size_t>(written_);
     const size_t kept = keys > leaveKeys ? keys - leaveKeys : 0;
     if (kept == 0) {
@@ -290,7 +251,7 @@ bool Journal::keepForLater(size_t leaveKeys) {
     // once. Should the file not shorten, it is still kept whole: the orders in
     // it are worth more.
     if (::ftruncate(fd_, static_cast<off_t>(kHeaderSize + kept)) == 0) ::fsync(fd_);
-    close();
+    close(true);
     return true;
 }
 
@@ -348,12 +309,23 @@ std::string journalLossReport(const Journal& journal) {
 uint8_t JournalKeyboard::readKey() {
     if (next_ < replay_.size()) return replay_[next_++];
     replaying_ = false;
-    const uint8_t key = live_.readKey();
-    const bool wasKeeping = !journal_.lost();
-    if (!journal_.append(key) && wasKeeping && journal_.lost() && watcher_ != nullptr) {
-        watcher_->journalLost(journal_);
+    // The last key's screen goes out before its key goes to the disk: the
+    // player never waits for the disk.
+    if (screen_ != nullptr && journal_.syncPending()) {
+        screen_->present();
+        // The terminal's side gets the screen before the disk's work takes
+        // this processor.
+        ::sched_yield();
     }
+    keep(journal_.sync());
+    const uint8_t key = live_.readKey();
+    keep(journal_.append(key));
     return key;
+}
+
+void JournalKeyboard::keep(bool kept) {
+    if (!kept && journal_.lost() && !told_ && watcher_ != nullptr) watcher_->journalLost(journal_);
+    if (!kept && journal_.lost()) told_ = true;
 }
 
 std::optional<uint8_t> JournalKeyboard::pollKey() {

@@ -2,21 +2,20 @@
 // before it is acted on, with the random seed and the identity (CRC) of the
 // state the phase started from. A dropped connection, a closed window or a
 // crash of the program loses no order: the next start offers to replay it.
-// The keys are made durable on the disk in the background, off the way from
-// a key to its screen; a power cut loses at most the last key.
+// Each key is made durable on the disk once its screen has been shown and
+// before the next key is read, off the way from a key to its screen; a power
+// cut loses at most the last key.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Keyboard.h"
+#include "platform/Presenter.h"
 #include "platform/Speaker.h"
 
 namespace seneschal {
@@ -70,12 +69,17 @@ class Journal {
     bool create(const std::string& path, uint32_t stateCrc, uint8_t seed, std::string& error);
     // Goes on with the journal that scan found and that was resumed.
     bool reopen(const std::string& path, const JournalScan& scan, std::string& error);
-    // Appends one key: written at once (the program may crash, the key is
-    // kept) and made durable in the background. The key before it is durable
-    // first, so that the disk is never more than one key behind. False when
+    // Appends one key: written at once, so that a crash of the program loses
+    // nothing. The key before it is made durable first, if sync() has not
+    // done so, so that the disk is never more than one key behind. False when
     // the journal can no longer keep keys (the disk is full or failing, or the
     // journal has reached its length): from then on it keeps none.
     bool append(uint8_t key);
+    // Makes the keys written so far durable against a power cut; false, as
+    // append, when the journal can no longer keep keys.
+    bool sync();
+    // Whether keys written wait for sync() (never on a file system in memory).
+    [[nodiscard]] bool syncPending() const { return fd_ >= 0 && !inMemory_ && durable_ < written_; }
     // Whether a key of this run could not be kept, how many keys the journal
     // holds for certain (the resumed ones included), and why.
     [[nodiscard]] bool lost() const { return !lossReason_.empty(); }
@@ -90,15 +94,11 @@ class Journal {
     bool keepForLater(size_t leaveKeys);
     [[nodiscard]] bool active() const { return fd_ >= 0; }
     // How many keys of this run have reached the disk.
-    [[nodiscard]] uint64_t durableKeys();
+    [[nodiscard]] uint64_t durableKeys() const { return durable_; }
 
   private:
-    void startSyncing();
-    // Waits until every key written is durable (or the disk has failed), and
-    // lets the background go.
-    void stopSyncing();
-    void syncKeys();
-    void close();
+    // Closes the file; the keys written are made durable first when syncFirst.
+    void close(bool syncFirst);
 
     void lose(int error);
 
@@ -107,14 +107,9 @@ class Journal {
     size_t earlierKeys_ = 0;  // the keys a resumed journal held before this run
     size_t keptKeys_ = 0;     // set when a key is lost
     std::string lossReason_;  // empty while every key is kept
-    std::thread syncer_;      // runs fdatasync; not started when threads cannot be had
-    std::mutex mutex_;        // guards the counts and flags below
-    std::condition_variable changed_;
-    uint64_t written_ = 0;
+    uint64_t written_ = 0;    // keys of this run written, and made durable
     uint64_t durable_ = 0;
-    bool stopping_ = false;
-    bool failed_ = false;  // the disk refused a sync: the journal no longer protects
-    int syncError_ = 0;    // and why
+    bool inMemory_ = false;  // on a file system in memory, which a power cut takes whole
 };
 
 // How a phase starts with its journal: afresh, or replaying a journal left by
@@ -148,12 +143,14 @@ class JournalWatcher {
 [[nodiscard]] std::string journalLossReport(const Journal& journal);
 
 // The keyboard of a journalled phase: first the keys of a resumed journal, then
-// the live keys, each appended to the journal before the game acts on it.
+// the live keys, each appended to the journal before the game acts on it. When
+// the game asks for the next key, what the last one did is shown first (by
+// screen, where there is one to show) and the last key then made durable.
 class JournalKeyboard final : public Keyboard {
   public:
     JournalKeyboard(Keyboard& live, Journal& journal, std::span<const uint8_t> replay,
-                    JournalWatcher* watcher = nullptr)
-        : live_(live), journal_(journal), replay_(replay), watcher_(watcher) {}
+                    JournalWatcher* watcher = nullptr, Presenter* screen = nullptr)
+        : live_(live), journal_(journal), replay_(replay), watcher_(watcher), screen_(screen) {}
     uint8_t readKey() override;
     std::optional<uint8_t> pollKey() override;
     // True until the game asks for its first live key: what it does meanwhile
@@ -164,9 +161,13 @@ class JournalKeyboard final : public Keyboard {
     Keyboard& live_;
     Journal& journal_;
     std::span<const uint8_t> replay_;
+    void keep(bool kept);
+
     JournalWatcher* watcher_;
+    Presenter* screen_;
     size_t next_ = 0;
     bool replaying_ = true;
+    bool told_ = false;  // the watcher knows the journal lost keys
 };
 
 // Silent while the journal is being replayed.

@@ -279,7 +279,7 @@ int playOn(GameState& game, StateFileLayout& layout, Machine& machine, LiveFront
            std::unique_ptr<Speaker>& speaker, const JournalStart& start, const Ending& e) {
     auto turn = std::make_unique<TurnState>();
     JournalLossOnFrame lossOnFrame(screen);
-    JournalKeyboard keyboard(screen, e.journal, start.replay, &lossOnFrame);
+    JournalKeyboard keyboard(screen, e.journal, start.replay, &lossOnFrame, &screen);
     ReplaySpeaker replaySpeaker(*speaker, keyboard);
     machine.files.setHelpFallback(installedDataDirectory());
     FrameHintsKeyboard hints(keyboard, screen, game, *turn, yearLabel(readYearRecord(layout)));

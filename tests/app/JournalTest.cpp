@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/Journal.h"
 
@@ -76,8 +77,44 @@ TEST_F(JournalTest, TheDiskIsAtMostOneKeyBehind) {
     const JournalStart start = startJournal(again, state_, 2, yes, nullptr);
     EXPECT_EQ(start.replay, typed);
     again.append('Q');
-    again.finish();
+    EXPECT_TRUE(again.sync());
     EXPECT_EQ(again.durableKeys(), 1U);
+}
+
+// When the game asks for the next key, the last key's screen is shown first,
+// then that key is made durable, and only then is the next key read: the
+// player never waits for the disk, and the disk never lags two keys.
+TEST_F(JournalTest, TheLastKeysScreenIsShownBeforeItsKeyIsMadeDurable) {
+    Journal journal;
+    ASSERT_TRUE(startJournal(journal, state_, 1, yes, nullptr).ok);
+    std::vector<std::string> events;
+    const auto note = [&](const char* what) {
+        events.push_back(std::string(what) + " " + std::to_string(journal.durableKeys()));
+    };
+    struct Live final : Keyboard {
+        std::function<void()> read;
+        uint8_t readKey() override {
+            read();
+            return '6';
+        }
+        std::optional<uint8_t> pollKey() override { return std::nullopt; }
+    } live;
+    live.read = [&] { note("read"); };
+    struct Screen final : Presenter {
+        std::function<void()> shown;
+        void present() override { shown(); }
+    } screen;
+    screen.shown = [&] { note("shown"); };
+    JournalKeyboard keyboard(live, journal, {}, nullptr, &screen);
+    keyboard.readKey();
+    // On a file system in memory there is nothing to wait for, nor to show first.
+    const bool onDisk = journal.syncPending();
+    keyboard.readKey();
+    keyboard.readKey();
+    const std::vector<std::string> expected =
+        onDisk ? std::vector<std::string>{"read 0", "shown 0", "read 1", "shown 1", "read 2"}
+               : std::vector<std::string>{"read 0", "read 1", "read 2"};
+    EXPECT_EQ(events, expected);
 }
 
 // Leaving the game keeps the journal without the keys that left, so that a

@@ -257,16 +257,16 @@ void TerminalFrontEnd::wait(int timeoutMs) {
         return;
     }
     if ((fds[1].revents & POLLIN) != 0) terminalsignals::drainWake();
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) readAvailable();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) readAvailable(true);
     checkStop();
 }
 
-bool TerminalFrontEnd::readAvailable() {
+bool TerminalFrontEnd::readAvailable(bool ready) {
     // Read no more than the queue can take; the rest waits in the terminal.
     const size_t room = queue_.size() - queueLength_;
     if (room == 0) return false;
     pollfd fd{kInput, POLLIN, 0};
-    if (::poll(&fd, 1, 0) <= 0) return false;
+    if (!ready && ::poll(&fd, 1, 0) <= 0) return false;
     uint8_t bytes[32];
     const ssize_t n = ::read(kInput, bytes, std::min(sizeof bytes, room));
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;

@@ -74,8 +74,9 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     // Waits up to timeoutMs (-1: no limit) for bytes from the terminal or a
     // signal, and decodes what came.
     void wait(int timeoutMs);
-    // Reads what the terminal has sent, without waiting; false when nothing.
-    bool readAvailable();
+    // Reads what the terminal has sent, without waiting (ready: it is known
+    // to have sent something); false when nothing.
+    bool readAvailable(bool ready = false);
     void deliver(const std::optional<DecodedKey>& decoded);
     void takeScreenshot();
     // Writes all of bytes to the terminal.

@@ -65,21 +65,38 @@ void TerminalScreen::setSize(int rows, int cols) {
     layout_ = layoutFor(rows_, cols_);
     picture_.assign(static_cast<size_t>(rows_) * cols_, TerminalCell{});
     writer_.setSize(rows_, cols_);
+    stale_ = true;
     // Room for a screen drawn from scratch: the game's screens take no memory.
     out_.reserve(picture_.size() * kMostCellBytes + kScreenCodeBytes);
 }
 
 void TerminalScreen::setNote(std::string_view note) {
+    if (note == note_) return;
     note_.assign(note);
+    stale_ = true;
 }
 
 void TerminalScreen::setHeading(std::string_view heading) {
+    if (heading == heading_) return;
     heading_.assign(heading);
+    stale_ = true;
 }
 
 void TerminalScreen::setTitleCodes(std::string_view start, std::string_view end) {
     titleStart_.assign(start);
     titleEnd_.assign(end);
+    stale_ = true;
+}
+
+TerminalScreen::Shown TerminalScreen::shownOf(const TextDisplay& display) {
+    Shown now;
+    const uint8_t* page = display.page(shownPageOf(display));
+    std::copy(page, page + kPageBytes, now.page.begin());
+    now.border = display.border();
+    now.cursorShown = display.cursorShown();
+    now.cursorRow = display.printRow();
+    now.cursorCol = display.printCol();
+    return now;
 }
 
 // A page row in use shows something: a character that can be seen, or a
@@ -125,6 +142,10 @@ void TerminalScreen::appendTitle() {
 
 std::string_view TerminalScreen::draw(const TextDisplay& display) {
     out_.clear();
+    const Shown now = shownOf(display);
+    if (!stale_ && now == shown_) return out_;
+    shown_ = now;
+    stale_ = false;
     std::fill(picture_.begin(), picture_.end(), TerminalCell{});
     CursorPlace cursor;
     if (!layout_.fits) {
@@ -150,6 +171,7 @@ std::string_view TerminalScreen::draw(const TextDisplay& display) {
 std::string_view TerminalScreen::restore() {
     out_.clear();
     writer_.restore(out_);
+    stale_ = true;
     return out_;
 }
 

@@ -68,6 +68,19 @@ class TerminalScreen {
     std::string sentTitle_;
     std::vector<TerminalCell> picture_;  // the terminal as it should be, row by row
     CursorPlace cursor_;
+    // What the last draw showed of the display, so that a present with
+    // nothing new costs a comparison and sends nothing.
+    struct Shown {
+        std::array<uint8_t, kPageBytes> page{};
+        int border = -1;
+        bool cursorShown = false;
+        int cursorRow = 0;
+        int cursorCol = 0;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    [[nodiscard]] static Shown shownOf(const TextDisplay& display);
+    Shown shown_;
+    bool stale_ = true;  // the terminal must be drawn whatever the display shows
     TerminalWriter writer_;
     std::string out_;
 };

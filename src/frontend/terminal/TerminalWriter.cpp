@@ -1,6 +1,7 @@
 #include "frontend/terminal/TerminalWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace seneschal {
@@ -72,8 +73,15 @@ void TerminalWriter::update(std::span<const TerminalCell> want, CursorPlace curs
                             std::string& out) {
     if (want.size() != have_.size()) return;
     if (!cleared_) clearScreen(out);
-    scrollMovedLines(want, out);
-    for (int y = 0; y < rows_; ++y) updateRow(want, y, out);
+    // Most keys change a row or two: only then are moved lines looked for.
+    int differing = 0;
+    for (int y = 0; y < rows_ && differing < kMinScrollGain; ++y) {
+        differing += rowShows(want, y, y) ? 0 : 1;
+    }
+    if (differing >= kMinScrollGain) scrollMovedLines(want, out);
+    for (int y = 0; y < rows_ && differing > 0; ++y) {
+        if (!rowShows(want, y, y)) updateRow(want, y, out);
+    }
     placeCursor(cursor, out);
 }
 
@@ -100,9 +108,9 @@ void TerminalWriter::clearScreen(std::string& out) {
 }
 
 bool TerminalWriter::rowShows(std::span<const TerminalCell> want, int wantRow, int shownRow) const {
-    const auto w = want.begin() + static_cast<std::ptrdiff_t>(wantRow) * cols_;
-    const auto h = have_.begin() + static_cast<std::ptrdiff_t>(shownRow) * cols_;
-    return std::equal(w, w + cols_, h);
+    const TerminalCell* w = want.data() + static_cast<size_t>(wantRow) * cols_;
+    const TerminalCell* h = have_.data() + static_cast<size_t>(shownRow) * cols_;
+    return std::memcmp(w, h, static_cast<size_t>(cols_) * sizeof(TerminalCell)) == 0;
 }
 
 // The longest run of wanted rows that the terminal shows one row further down

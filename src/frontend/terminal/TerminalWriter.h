@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "frontend/terminal/PreparedCodes.h"
@@ -31,8 +32,10 @@ inline constexpr size_t kMostCellBytes = 96;
 struct TerminalCell {
     char32_t glyph = U' ';
     uint16_t style = kPlainStyle;
+    uint16_t spare = 0;  // no padding: rows of cells compare as bytes
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
+static_assert(std::has_unique_object_representations_v<TerminalCell>);
 
 // How a style is drawn: the terminal's colour numbers (-1: its own colour) and attributes.
 struct Look {
