@@ -20,6 +20,9 @@ TEST(Options, PlayDemoAndHeadless) {
     EXPECT_EQ(parse({})->mode, Mode::play);
     EXPECT_EQ(parse({"my.state"})->statePath, "my.state");
     EXPECT_EQ(parse({"--demo"})->mode, Mode::demo);
+    EXPECT_FALSE(parse({"--demo"})->window);
+    EXPECT_TRUE(parse({"--demo", "--window"})->window);
+    EXPECT_TRUE(parse({"--window", "my.state"})->window);
     const auto h = parse({"--headless", "--keys", "k", "--screens", "log", "--seed", "59", "s"});
     ASSERT_TRUE(h);
     EXPECT_EQ(h->mode, Mode::headless);
@@ -65,7 +68,8 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
           Case{{"--demo", "--resume"}, "no journal to act on in a new demo game"},
           Case{{"--demo", "--fresh"}, "no journal to act on in a new demo game"},
           Case{{"--headless", "--keys", "k", "--resume"}, "go with --journal in headless play"},
-          Case{{"--headless", "--keys", "k", "--fresh"}, "go with --journal in headless play"}}) {
+          Case{{"--headless", "--keys", "k", "--fresh"}, "go with --journal in headless play"},
+          Case{{"--headless", "--keys", "k", "--window"}, "--window is for live play"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;

@@ -289,6 +289,7 @@ void WindowFrontEnd::switchFullScreen() {
 }
 
 bool WindowFrontEnd::cursorLit() const {
+    if (heldBlink_) return *heldBlink_;
     const auto elapsed = std::chrono::steady_clock::now() - blinkStart_;
     return (elapsed / kCursorBlinkHalf) % 2 == 0;
 }

@@ -61,6 +61,9 @@ class WindowFrontEnd final : public LiveFrontEnd {
     // The window's size in pixels, and the scale of the picture in it.
     [[nodiscard]] const WindowLayout& layout() const { return layout_; }
 
+    // For tests and benchmarks: the cursor stays lit (or dark) instead of
+    // blinking; none blinks again.
+    void holdCursorBlink(std::optional<bool> lit) { heldBlink_ = lit; }
     // For tests: called whenever the front end is about to wait for the player
     // with no key waiting, to play the player's part through SDL's events.
     void setBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
@@ -104,6 +107,7 @@ class WindowFrontEnd final : public LiveFrontEnd {
     std::string warning_;
     std::string title_;
     std::chrono::steady_clock::time_point blinkStart_ = std::chrono::steady_clock::now();
+    std::optional<bool> heldBlink_;
     std::function<void()> beforeWait_;
     // Keys typed and not yet read, oldest first.
     std::array<uint8_t, 64> queue_{};

@@ -1,0 +1,158 @@
+// The built program with its window: on SDL's offscreen driver where no
+// display is needed, and in a real X window under Xvfb, typed into with
+// xdotool, where both are installed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace seneschal::test {
+namespace {
+
+const std::string kSeneschal = SENESCHAL_BIN;
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Waits for something the program does in its own time; false when it never came.
+bool eventually(const std::function<bool()>& done) {
+    const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string onlyEntry(const std::string& directory) {
+    const std::vector<std::string> names = TempDir::namesIn(directory);
+    return names.size() == 1 ? directory + "/" + names[0] : std::string{};
+}
+
+// Closing the window (SDL makes SIGTERM a closed window, the same event) ends
+// the game as a hang-up: a demo with no key typed leaves nothing behind.
+TEST(WindowLive, ADemoWindowClosedBeforeAnyKeyLeavesNothingAndEndsAsAHangUp) {
+    TempDir dir;
+    RunOptions options;
+    options.env = {"SDL_VIDEODRIVER=offscreen", "TMPDIR=" + dir.path()};
+    RunningProgram game(kSeneschal, {"--demo", "--window", "--quiet"}, options);
+    // The journal is made once the window is open.
+    ASSERT_TRUE(eventually([&] {
+        const std::string demo = onlyEntry(dir.path());
+        return !demo.empty() && exists(demo + "/game.state.journal");
+    }));
+    EXPECT_EQ(game.stop(SIGTERM), 128 + SIGHUP);
+    EXPECT_TRUE(dir.entries().empty()) << game.out();
+}
+
+// A real X server and a way to type into it.
+class XServer {
+  public:
+    XServer() {
+        if (runShell("command -v Xvfb && command -v xdotool").status != 0) return;
+        for (int n = 90 + ::getpid() % 50; n < 200 && display_.empty(); ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, ":%d", n);
+            char socket[48];
+            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", n);
+            if (exists(socket)) continue;
+            server_ = std::make_unique<RunningProgram>(
+                "/usr/bin/Xvfb",
+                std::vector<std::string>{name, "-screen", "0", "1400x900x24", "-nolisten", "tcp"});
+            if (eventually([&] { return exists(socket); })) display_ = name;
+        }
+    }
+    ~XServer() {
+        if (server_) server_->stop(SIGTERM);
+    }
+    [[nodiscard]] const std::string& display() const { return display_; }
+
+    // xdotool with its arguments, on this display; its output.
+    [[nodiscard]] ProgramRun xdotool(const std::vector<std::string>& args) const {
+        RunOptions options;
+        options.env = {"DISPLAY=" + display_};
+        return runProgram("/usr/bin/xdotool", args, options);
+    }
+    // The game's window, once it is there; empty when it never came.
+    [[nodiscard]] std::string gameWindow() const {
+        std::string id;
+        eventually([&] {
+            const ProgramRun r = xdotool({"search", "--name", "^Seneschal"});
+            id = r.status == 0 ? r.out.substr(0, r.out.find('\n')) : "";
+            return !id.empty();
+        });
+        return id;
+    }
+    [[nodiscard]] std::string title(const std::string& window) const {
+        return xdotool({"getwindowname", window}).out;
+    }
+
+  private:
+    std::unique_ptr<RunningProgram> server_;
+    std::string display_;
+};
+
+TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+    TempDir dir;
+    RunOptions options;
+    options.env = {"DISPLAY=" + x.display(), "TMPDIR=" + dir.path()};
+    std::string demo;
+    {
+        RunningProgram game(kSeneschal, {"--demo", "--window", "--quiet"}, options);
+        const std::string window = x.gameWindow();
+        ASSERT_FALSE(window.empty());
+        // The news, the greeting's key, two steps right: each key once the last is taken.
+        for (const char* key : {"space", "space", "6", "6"}) {
+            ASSERT_EQ(x.xdotool({"key", "--window", window, key}).status, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        ASSERT_TRUE(eventually([&] {
+            return x.title(window).find("'s turn") != std::string::npos;
+        })) << x.title(window);
+        EXPECT_EQ(game.stop(SIGTERM), 128 + SIGHUP);
+        EXPECT_NE(game.out().find("The orders so far are kept in"), std::string::npos)
+            << game.out();
+        EXPECT_NE(game.out().find("seneschal --window "), std::string::npos) << game.out();
+        demo = onlyEntry(dir.path());
+        ASSERT_FALSE(demo.empty());
+        EXPECT_TRUE(exists(demo + "/game.state.journal"));
+    }
+    // Started again on the same state: the question is asked in the window.
+    RunningProgram again(kSeneschal, {"--window", "--quiet", demo + "/game.state"}, options);
+    const std::string window = x.gameWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(eventually([&] {
+        return x.title(window).find("go on where it stopped?") != std::string::npos;
+    })) << x.title(window);
+    ASSERT_EQ(x.xdotool({"key", "--window", window, "y"}).status, 0);
+    ASSERT_TRUE(eventually([&] { return x.title(window).find("'s turn") != std::string::npos; }))
+        << x.title(window);
+    // F12 saves the picture; ESC twice leaves, the journal kept for later.
+    ASSERT_EQ(x.xdotool({"key", "--window", window, "F12"}).status, 0);
+    ASSERT_TRUE(eventually([&] { return exists(demo + "/screenshot-001.png"); }));
+    for (const char* key : {"Escape", "Escape"}) {
+        ASSERT_EQ(x.xdotool({"key", "--window", window, key}).status, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    EXPECT_EQ(again.finish(), 0);
+    EXPECT_NE(again.out().find("Resuming the unfinished orders phase"), std::string::npos)
+        << again.out();
+    EXPECT_TRUE(exists(demo + "/game.state.journal"));
+}
+
+}  // namespace
+}  // namespace seneschal::test
