@@ -1,6 +1,8 @@
 // The whole program: `seneschal --headless` from start to the hand-over on a
-// 10,000-key script, and from start to the first greeting; with the peak
-// memory of the process.
+// 10,000-key script over the crowded world (290 vassals, six houses), and from
+// start to the first greeting; with the peak memory of the process. A run
+// that does not end as it should (every key read, then the hand-over) is an
+// error, not a time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
+#include "state/StateFile.h"
+
 namespace {
 
 struct Workspace {
@@ -19,26 +24,37 @@ struct Workspace {
     std::string state;
     std::string longKeys;
     std::string noKeys;
+    size_t keyCount = 0;
     Workspace() {
         char pattern[] = "/tmp/seneschal-bench-XXXXXX";
         dir = ::mkdtemp(pattern);
         state = dir + "/game.state";
-        const std::string make = std::string(SENESCHAL_STATE_BIN) + " new --seed 4 --houses 2 -o " +
-                                 state + " >/dev/null";
-        if (std::system(make.c_str()) != 0) std::abort();
-        // Two turns of about 5000 keys: moves, scrolls, N, orders, the overlay.
-        std::string turn = "x";
-        while (turn.size() < 5000)
-            turn +=
-                "6666222244448888"
-                "2222222222222222222222"
-                "N0"
-                "83"
-                "Ox"
-                "4444";
-        turn += "Q";
+        std::string error;
+        if (!seneschal::writeStateFile(state, seneschal::bench::crowdedWorld(),
+                                       seneschal::StateFileLayout{}, error))
+            std::abort();
+        // A turn for each of the six houses, 10,000 keys in all: moves,
+        // scrolls, N, orders, the overlay, and Q to end the turn.
+        constexpr size_t kKeys = 10000;
+        constexpr size_t kHouses = 6;
+        std::string keys;
+        for (size_t house = 0; house < kHouses; ++house) {
+            const size_t turnKeys = kKeys / kHouses + (house < kKeys % kHouses ? 1 : 0);
+            std::string turn = "x";
+            while (turn.size() < turnKeys - 1)
+                turn +=
+                    "6666222244448888"
+                    "2222222222222222222222"
+                    "N0"
+                    "83"
+                    "Ox"
+                    "4444";
+            turn.resize(turnKeys - 1);
+            keys += turn + "Q";
+        }
+        keyCount = keys.size();
         longKeys = dir + "/long.keys";
-        std::ofstream(longKeys, std::ios::binary) << turn << turn;
+        std::ofstream(longKeys, std::ios::binary) << keys;
         noKeys = dir + "/none.keys";
         std::ofstream(noKeys, std::ios::binary) << "";
     }
@@ -50,8 +66,13 @@ Workspace& workspace() {
     return w;
 }
 
-// Runs the program to its end; returns its peak resident memory in KiB.
-long run(const std::vector<std::string>& args) {
+struct Run {
+    int status = -1;  // the exit status, or -1 when it did not exit
+    long peakKiB = 0;
+};
+
+// Runs the program to its end.
+Run run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     const std::string program = SENESCHAL_BIN;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -65,17 +86,52 @@ long run(const std::vector<std::string>& args) {
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
+    return Run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+// What is wrong with how the long session ended, or empty: it must read every
+// key, waiting for each, and hand over after the last.
+std::string wrongEnding(const Workspace& w) {
+    const std::string log = w.dir + "/check.log";
+    const std::string out = w.dir + "/check.state";
+    const Run r = run({"--headless", "--seed", "1", "--keys", w.longKeys, "--screens", log, "--out",
+                       out, w.state});
+    if (r.status != 0) return "the session ended with exit status " + std::to_string(r.status);
+    std::ifstream in(log);
+    size_t waits = 0;
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        if (line.starts_with("=== wait ")) ++waits;
+        if (line.starts_with("=== ")) last = line;
+    }
+    if (!last.starts_with("=== handover")) return "the session ended with \"" + last + "\"";
+    if (waits != w.keyCount)
+        return "the session waited " + std::to_string(waits) + " times for " +
+               std::to_string(w.keyCount) + " keys";
+    if (!std::filesystem::exists(out)) return "no state was handed over";
+    return {};
 }
 
 void BM_headlessSession10000Keys(benchmark::State& state) {
     Workspace& w = workspace();
+    if (const std::string wrong = wrongEnding(w); !wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
+        return;
+    }
     const std::string out = w.dir + "/out.state";
     long peak = 0;
-    for (auto _ : state)
-        peak = std::max(
-            peak, run({"--headless", "--seed", "1", "--keys", w.longKeys, "--out", out, w.state}));
+    for (auto _ : state) {
+        const Run r =
+            run({"--headless", "--seed", "1", "--keys", w.longKeys, "--out", out, w.state});
+        if (r.status != 0) {
+            state.SkipWithError(("exit status " + std::to_string(r.status)).c_str());
+            break;
+        }
+        peak = std::max(peak, r.peakKiB);
+    }
     state.counters["peak_KiB"] = static_cast<double>(peak);
+    state.counters["keys"] = static_cast<double>(w.keyCount);
 }
 BENCHMARK(BM_headlessSession10000Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -84,7 +140,8 @@ void BM_startToFirstGreeting(benchmark::State& state) {
     long peak = 0;
     // With no keys the program stops at the first wait for a key: the greeting.
     for (auto _ : state)
-        peak = std::max(peak, run({"--headless", "--seed", "1", "--keys", w.noKeys, w.state}));
+        peak =
+            std::max(peak, run({"--headless", "--seed", "1", "--keys", w.noKeys, w.state}).peakKiB);
     state.counters["peak_KiB"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_startToFirstGreeting)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,7 +3,7 @@
 #   scripts/bench.sh [google-benchmark options, e.g. --benchmark_filter=drawMap]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh test
+scripts/deps.sh bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 build/bench/bench/seneschal_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

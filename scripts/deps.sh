@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any is missing: with apt-get
-# as root, else it says what to install. Usage: scripts/deps.sh play|test
+# as root, else it says what to install. Usage: scripts/deps.sh play|test|bench
+# (bench: the tests' packages and the games the latency benchmark runs beside ours)
 set -euo pipefail
 
 play_packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libncurses-dev libsdl2-dev libpng-dev unifont help2man)
@@ -9,7 +10,8 @@ test_packages=("${play_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  bench) wanted=("${test_packages[@]}" nethack-console crawl moria) ;;
+  *) echo "usage: $0 play|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
