@@ -25,11 +25,6 @@ struct Offset {
     int cols;
 };
 
-std::string_view nameOfKind(int kind) {
-    return kind >= 0 && kind < static_cast<int>(kindName.size()) ? kindName[kind]
-                                                                 : std::string_view{};
-}
-
 // Waits for one key without echo and gives its numeric value: a digit's own
 // value, 0 for any other key.
 int readDigit(Phase& phase) {
@@ -103,7 +98,7 @@ void giveMoveOrder(Phase& phase) {
         writeMessage(phase, kMessageRow, {"Wizard chooses own move"});
         target = wizardOwnTarget(game, phase.io.random, t.row[v], t.col[v]);
     } else {
-        writeMessage(phase, kMessageRow, {"Move ", nameOfKind(kind), " at", r, c});
+        writeMessage(phase, kMessageRow, {"Move ", kindNameOf(kind), " at", r, c});
         Offset offset{0, 0};
         if (!askDirectionAndDistance(phase, direction, offset)) return;
         target = wrapCell(game, t.row[v] + offset.rows, t.col[v] + offset.cols);

@@ -112,7 +112,7 @@ void recruitVassal(Phase& phase) {
     clearRowsFrom(phase, kMenuRow);
     // The map shows the new vassal at once; the cell's normal drawing takes over
     // at the next redraw.
-    setColours(phase, h + 8, kBlack);
+    setColours(phase, brightColour(h), kBlack);
     locate(phase, turn.cursorRow, turn.cursorCol);
     printChar(phase, kindGlyph[kind]);
     writeMessage(phase, kMessageRow, {"New ", kindName[kind], " swears fealty"});

@@ -90,11 +90,6 @@ void carryOutKey(Phase& phase) {
     }
 }
 
-std::string_view kindNameOf(int kind) {
-    return kind > 0 && kind < static_cast<int>(kindName.size()) ? kindName[kind]
-                                                                : std::string_view{};
-}
-
 // The own vassal under the cursor: its order, or that it has none yet, then
 // blanks to column 38. After a damaged list (findwho answered 0, its report on
 // the message line) nothing more is written.
@@ -121,7 +116,7 @@ void refreshStatusLines(Phase& phase) {
     const GameState& game = phase.game;
     TurnState& t = phase.turn;
     const int h = t.currentHouse;
-    setColours(phase, h + 8, kBlack);
+    setColours(phase, brightColour(h), kBlack);
     phase.io.display.showCursor(false);
     writeMessage(phase, kStatusRow,
                  {static_cast<int>(t.cursorMapRow), static_cast<int>(t.cursorMapCol)});
@@ -133,13 +128,13 @@ void refreshStatusLines(Phase& phase) {
     const int code = game.occupantAt(t.cursorMapRow, t.cursorMapCol);
     if (kindOf(code) != 0) {
         if (level == kSeenClose) {
-            setColours(phase, ownerOf(code) + 8, kBlack);
+            setColours(phase, brightColour(ownerOf(code)), kBlack);
             print(phase, " ");
             print(phase, kindNameOf(kindOf(code)));
         }
         if (ownerOf(code) == h) printOwnVassalOrder(phase);
     }
-    setColours(phase, h + 8, kBlack);
+    setColours(phase, brightColour(h), kBlack);
     writeMessage(phase, kDucatsRow, {"Ducats:", static_cast<int>(game.ducats[h])});
 }
 

@@ -28,7 +28,7 @@ bool playsThisPhase(const GameState& game, int h) {
 }
 
 void setHouseColours(Phase& phase, int h) {
-    setColours(phase, h + 8, kBlack);
+    setColours(phase, brightColour(h), kBlack);
     phase.io.display.setBorder(h);
 }
 
@@ -49,12 +49,12 @@ void listAllies(Phase& phase) {
         if (j == h || game.allianceOf(h, j) == 0) continue;
         ++count;
         if (count == 1) {
-            setColours(phase, h + 8, kBlack);
+            setColours(phase, brightColour(h), kBlack);
             locate(phase, 3, 2);
             print(phase, game.houseName[h].view());
             print(phase, ", thou art allied with");
         }
-        setColours(phase, j + 8, kBlack);
+        setColours(phase, brightColour(j), kBlack);
         locate(phase, count + 5, 5);
         print(phase, game.houseName[j].view());
     }

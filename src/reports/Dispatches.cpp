@@ -26,7 +26,7 @@ void plainColours(Phase& phase) {
 // Every segment of a dispatch stands in the bright colour of its house.
 void houseColours(Phase& phase, int house) {
     if (knownHouse(phase, house)) {
-        setColours(phase, house + 8, kBlack);
+        setColours(phase, brightColour(house), kBlack);
     } else {
         plainColours(phase);
     }
@@ -124,7 +124,7 @@ void writeRecord(Phase& phase, const DispatchRecord& r) {
 void writeHeading(Phase& phase) {
     const int h = phase.turn.currentHouse;
     locate(phase, 1, 1);
-    setColours(phase, h + 8, kBlack);
+    setColours(phase, brightColour(h), kBlack);
     phase.io.display.setBorder(h);
     print(phase, phase.game.houseName[h].view());
     print(phase, ", runners bring messages....");

@@ -64,7 +64,7 @@ void elevate(Phase& phase, int v, int kind) {
     ++phase.turn.nobleCommands;
     // The map view shows the new rank at once.
     locate(phase, phase.turn.cursorRow, phase.turn.cursorCol);
-    setColours(phase, h + 8, kBlack);
+    setColours(phase, brightColour(h), kBlack);
     printChar(phase, kindGlyph[risen]);
     phase.io.speaker.tune(kFanfare);
     game.ducats[h] = sat16(game.ducats[h] - price);

@@ -43,7 +43,7 @@ void writeHouseRows(Phase& phase) {
         for (int h = 1; h <= houses; ++h) {
             if (game.standing[h] != k || game.houseStrength[h] < 1) continue;
             const int holdings = game.urbanHoldings[h];
-            setColours(phase, h + 8, kBlack);
+            setColours(phase, brightColour(h), kBlack);
             locate(phase, 2 * k + 3, 2);
             printRowTemplate(
                 phase, kHouseRow,
@@ -77,13 +77,13 @@ void writeLegend(Phase& phase) {
 void writeAllianceBand(Phase& phase, int h) {
     const GameState& game = phase.game;
     const int first = h % 2 == 1 ? 2 : 22;
-    setColours(phase, h + 8, kBlack);
+    setColours(phase, brightColour(h), kBlack);
     locate(phase, 22 + (h + 1) / 2, first);
     printRowTemplate(phase, kBandName, {game.houseName[h].view()});
     int col = first + static_cast<int>(kBandName.size());
     for (int j = 1; j <= kMaxHouses; ++j) {
         if (game.allianceOf(h, j) <= 0) continue;
-        setColours(phase, j + 8, kBlack);
+        setColours(phase, brightColour(j), kBlack);
         for (const uint8_t mark : {kFullBlock, uint8_t{' '}}) {
             if (col <= kScreenCols) printChar(phase, mark);
             ++col;

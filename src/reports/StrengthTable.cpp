@@ -63,7 +63,7 @@ void showHouseStrength(Phase& phase) {
     for (int k = 1; k <= houses; ++k) {
         for (int h = 1; h <= houses; ++h) {
             if (game.standing[h] != k) continue;
-            setColours(phase, h + 8, kBlack);
+            setColours(phase, brightColour(h), kBlack);
             locate(phase, 2 * k + 3, 2);
             printRowTemplate(phase, kHouseRow,
                              {game.houseName[h].view(), count[kDuke][h], count[kBaron][h],

@@ -29,7 +29,7 @@ void writeTerrainRows(Phase& phase) {
     // natural terrains and the built ones.
     for (const int t :
          {kClear, kForest, kStream, kMountain, kMarsh, kFire, kStumps, kVillage, kTown, kCastle}) {
-        setColours(phase, terrainColor[t] + 8, kBlack);
+        setColours(phase, terrainBrightColour(t), kBlack);
         locate(phase, t <= kStumps ? t + 4 : t + 3, 2);
         printRowTemplate(phase, kTerrainRow,
                          {MessagePart::character(terrainGlyph[t]), terrainName[t],

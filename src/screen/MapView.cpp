@@ -25,7 +25,7 @@ void addSight(Phase& phase, int v) {
     const VassalTable& t = game.vassals;
     const int kind = t.kind[v];
     const MapCell at = wrapCell(game, t.row[v], t.col[v]);
-    int s = kind >= 0 && kind < static_cast<int>(kindSight.size()) ? kindSight[kind] : 0;
+    int s = kindSightOf(kind);
     if (game.terrainAt(at.row, at.col) == kMountain) s += 2;
     for (int r = at.row - s; r <= at.row + s; ++r) {
         for (int c = at.col - s; c <= at.col + s; ++c) {
@@ -46,12 +46,6 @@ struct Glyph {
     uint8_t attr;
 };
 
-// The state's cell codes are trusted to be in range; a stray one draws as a
-// blank glyph rather than reading past a table.
-uint8_t glyphOfKind(int kind) {
-    return kind >= 0 && kind < static_cast<int>(kindGlyph.size()) ? kindGlyph[kind] : 0;
-}
-
 uint8_t initialOf(const GameState& game, int house) {
     return static_cast<uint8_t>(house >= 1 && house < kHouseSlots ? game.houseName[house].initial()
                                                                   : ' ');
@@ -61,8 +55,9 @@ Glyph landGlyph(const Phase& phase, int terrain, int owner) {
     if (owner > 0 && phase.turn.showInitials) {
         return {initialOf(phase.game, owner), attribute(kBrightWhite, owner)};
     }
-    if (terrain < 0 || terrain >= kTerrainCodes) return {0, attribute(kDarkGrey, owner)};
-    return {terrainGlyph[terrain], attribute(terrainColor[terrain] + 8, owner)};
+    // A stray terrain code draws as a blank rather than reading past a table.
+    if (!knownTerrain(terrain)) return {0, attribute(kDarkGrey, owner)};
+    return {terrainGlyph[terrain], attribute(terrainBrightColour(terrain), owner)};
 }
 
 Glyph cellGlyph(const Phase& phase, int mr, int mc) {
@@ -75,12 +70,12 @@ Glyph cellGlyph(const Phase& phase, int mr, int mc) {
     const int terrain = game.terrainAt(mr, mc);
     const int h = phase.turn.currentHouse;
     if (kind == 0) return landGlyph(phase, terrain, owner);
-    if (owner == h) return {glyphOfKind(kind), attribute(h + 8, kBlack)};
+    if (owner == h) return {kindGlyphOf(kind), attribute(brightColour(h), kBlack)};
     // Another house's vassal: hidden in forest unless seen close up, and known
     // only by its house's initial from afar.
     if (terrain == kForest && level == kSeen) return landGlyph(phase, terrain, owner);
     const bool initial = level == kSeen && owner >= 1 && owner <= game.houseCount;
-    return {initial ? initialOf(game, owner) : glyphOfKind(kind), attribute(kDarkGrey, owner)};
+    return {initial ? initialOf(game, owner) : kindGlyphOf(kind), attribute(kDarkGrey, owner)};
 }
 
 }  // namespace

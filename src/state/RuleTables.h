@@ -91,8 +91,35 @@ inline constexpr std::array<int16_t, 11> workCost{0, 40, 10, 10, 50, 60, 90, 50,
 // clang-format on
 
 // The terrain's name for messages and the status line; a code outside the table has none.
+// Look-ups for codes that come with the state: a code outside a table reads as
+// no name, no glyph and no sight, never past the table's end.
+[[nodiscard]] constexpr bool knownTerrain(int terrain) {
+    return terrain >= 0 && terrain < kTerrainCodes;
+}
+[[nodiscard]] constexpr bool knownKind(int kind) {
+    return kind >= 0 && kind < static_cast<int>(kindName.size());
+}
 [[nodiscard]] constexpr std::string_view terrainNameOf(int terrain) {
-    return terrain >= 0 && terrain < kTerrainCodes ? terrainName[terrain] : std::string_view{};
+    return knownTerrain(terrain) ? terrainName[terrain] : std::string_view{};
+}
+[[nodiscard]] constexpr std::string_view kindNameOf(int kind) {
+    return knownKind(kind) ? kindName[kind] : std::string_view{};
+}
+[[nodiscard]] constexpr uint8_t kindGlyphOf(int kind) {
+    return kind >= 0 && kind < static_cast<int>(kindGlyph.size()) ? kindGlyph[kind] : 0;
+}
+[[nodiscard]] constexpr int kindSightOf(int kind) {
+    return kind >= 0 && kind < static_cast<int>(kindSight.size()) ? kindSight[kind] : 0;
+}
+
+// Colours: house h's colour is text colour h; every colour of the houses and of
+// the land is drawn bright, 8 above it.
+[[nodiscard]] constexpr int brightColour(int colour) {
+    return colour + 8;
+}
+// A known terrain's colour as it is drawn.
+[[nodiscard]] constexpr int terrainBrightColour(int terrain) {
+    return brightColour(terrainColor[terrain]);
 }
 
 }  // namespace seneschal

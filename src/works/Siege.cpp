@@ -42,7 +42,7 @@ void toggleSiege(Phase& phase) {
     if (!changeVassalKind(game, h, v, newKind)) return;
     game.ducats[h] = sat16(game.ducats[h] - price);
     phase.io.display.putCell(0, t.cursorRow, t.cursorCol, kindGlyph[newKind],
-                             attribute(h + 8, kBlack));
+                             attribute(brightColour(h), kBlack));
 }
 
 }  // namespace seneschal

@@ -60,8 +60,8 @@ void applyWorkAtCursor(Phase& phase) {
     // Fire shows on black whoever holds the land; anything else on its owner's colour.
     const int background =
         terrain == kFire ? kBlack : ownerOf(game.occupantAt(t.cursorMapRow, t.cursorMapCol));
-    const bool known = terrain >= 0 && terrain < kTerrainCodes;
-    setColours(phase, known ? terrainColor[terrain] + 8 : kBrightWhite, background);
+    const bool known = knownTerrain(terrain);
+    setColours(phase, known ? terrainBrightColour(terrain) : kBrightWhite, background);
     locate(phase, t.cursorRow, t.cursorCol);
     printChar(phase, known ? terrainGlyph[terrain] : '?');
     int16_t& ducats = game.ducats[t.currentHouse];

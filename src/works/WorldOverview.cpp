@@ -70,16 +70,16 @@ void writeCloseUpCell(Phase& phase, int dr, int dc) {
     const int level = phase.turn.visibilityAt(cell.row, cell.col);
     if (level == kUnseen) return;
     const int terrain = game.terrainAt(cell.row, cell.col);
-    const bool knownTerrain = terrain >= 0 && terrain < kTerrainCodes;
-    setColours(phase, knownTerrain ? terrainColor[terrain] + 8 : kLightGrey, kBlack);
-    print(phase, knownTerrain ? terrainName[terrain] : "?");
+    const bool known = knownTerrain(terrain);
+    setColours(phase, known ? terrainBrightColour(terrain) : kLightGrey, kBlack);
+    print(phase, known ? terrainName[terrain] : "?");
     print(phase, " ");
     const int code = game.occupantAt(cell.row, cell.col);
     const int owner = ownerOf(code);
     const int kind = kindOf(code);
-    setColours(phase, owner + 8, kBlack);
+    setColours(phase, brightColour(owner), kBlack);
     if (level > kSeen || owner == phase.turn.currentHouse) {
-        print(phase, kind >= 0 && kind < static_cast<int>(kindName.size()) ? kindName[kind] : "?");
+        print(phase, knownKind(kind) ? kindNameOf(kind) : "?");
     }
 }
 
