@@ -14,6 +14,8 @@
 
 #include "platform/FileIo.h"
 #include "reports/HelpImage.h"
+#include "state/NewWorld.h"
+#include "state/Numbers.h"
 #include "state/RuleTables.h"
 #include "state/StateFile.h"
 #include "state/YearFields.h"
@@ -85,9 +87,6 @@ constexpr Placement kRetinue[] = {
     {-5, -6, kWizard},
 };
 // clang-format on
-
-//                                      duke baron knight yeoman archer siege caravan wizard
-constexpr std::array<int16_t, kKindSlots> kPrices{0, 150, 100, 50, 10, 20, 40, 30, 60};
 
 int wrappedDistance(int a, int b, int size) {
     const int d = std::abs(a - b) % size;
@@ -178,42 +177,24 @@ std::vector<Vassal> placeVassals() {
     return all;
 }
 
-// Records for the vassals by number, leaving out those that the free-slot
-// stack holds (vassals lost last year); then the lists in position order.
+// Records for the vassals in position order, leaving out those that the
+// free-slot stack holds (vassals lost last year), each placed and linked as
+// every world places its vassals.
 void enrol(GameState& g, std::vector<Vassal> vassals, std::span<const int16_t> released) {
-    auto& v = g.vassals;
-    for (int i = 0; i < kRecords; ++i) {
-        v.orderRow[i] = -1;
-        v.orderCol[i] = -1;
-    }
     std::sort(vassals.begin(), vassals.end(), [](const Vassal& a, const Vassal& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     });
-    std::array<int, kHouses + 1> last{};
-    for (int h = 1; h <= kHouses; ++h) {
-        v.house[h] = static_cast<int16_t>(h);
-        last[h] = h;
-    }
-    int record = kHouses;
     for (const Vassal& x : vassals) {
-        do ++record;
-        while (std::find(released.begin(), released.end(), record) != released.end());
-        v.row[record] = static_cast<int16_t>(x.row);
-        v.col[record] = static_cast<int16_t>(x.col);
-        v.kind[record] = x.kind;
-        v.house[record] = static_cast<int16_t>(x.house);
-        v.prev[record] = static_cast<int16_t>(last[x.house]);
-        v.next[last[x.house]] = static_cast<int16_t>(record);
-        last[x.house] = record;
+        while (std::find(released.begin(), released.end(), g.nextUnusedSlot) != released.end()) {
+            ++g.nextUnusedSlot;
+        }
         // A vassal stands on its own house's land, on ground it can stand on.
         if (g.terrainAt(x.row, x.col) == kStream) g.terrainAt(x.row, x.col) = kClear;
-        g.occupantAt(x.row, x.col) = static_cast<int16_t>(occupantCode(x.house, x.kind));
-        g.houseStrength[x.house] = static_cast<int16_t>(g.houseStrength[x.house] + kPrices[x.kind]);
+        (void)placeVassal(g, x.house, x.kind, x.row, x.col);
+        g.houseStrength[x.house] = sat16(g.houseStrength[x.house] + g.recruitCost[x.kind]);
     }
-    g.nextUnusedSlot = static_cast<int16_t>(record + 1);
     g.freeSlotCount = static_cast<int16_t>(released.size());
     for (size_t i = 0; i < released.size(); ++i) g.freeSlots[i + 1] = released[i];
-    g.freeSlotsLength = kRecords;
 }
 
 // Standing by strength, the strongest first.
@@ -240,14 +221,11 @@ bool writeFile(const std::string& path, std::span<const uint8_t> bytes, std::str
 }  // namespace
 
 GameState makeDemoGame() {
-    GameState g;
-    g.mapRows = kRows;
-    g.mapCols = kCols;
-    g.houseCount = kHouses;
-    g.difficulty = 4;
-    for (int k = 0; k < kKindSlots; ++k) g.recruitCost[k] = kPrices[k];
+    std::array<std::string_view, kHouses> names{};
+    for (int h = 1; h <= kHouses; ++h) names[h - 1] = kHouseTable[h].name;
+    // At the usual prices, with every command open.
+    GameState g = emptyWorld(kRows, kCols, names, 0, 4);
     for (int h = 1; h <= kHouses; ++h) {
-        g.houseName[h].assign(kHouseTable[h].name);
         g.houseControl[h] = kHouseTable[h].control;
         g.ducats[h] = kHouseTable[h].ducats;
     }

@@ -156,16 +156,6 @@ bool findNobleCell(Random& random, const GameState& g, const std::vector<Cell>& 
     return best >= 0;
 }
 
-void placeVassal(GameState& g, int house, VassalKind kind, Cell c) {
-    VassalTable& t = g.vassals;
-    const int s = g.nextUnusedSlot++;
-    t.row[s] = static_cast<int16_t>(c.row);
-    t.col[s] = static_cast<int16_t>(c.col);
-    t.kind[s] = kind;
-    t.house[s] = static_cast<int16_t>(house);
-    g.occupantAt(c.row, c.col) = static_cast<int16_t>(occupantCode(house, kind));
-}
-
 void claimLand(GameState& g, int house, Cell noble) {
     for (int dr = -kLandRadius; dr <= kLandRadius; ++dr) {
         for (int dc = -kLandRadius; dc <= kLandRadius; ++dc) {
@@ -197,7 +187,7 @@ void placeRetinue(Random& random, GameState& g, int house, Cell noble) {
     for (size_t i = 0; i < kRetinue.size() && i < free.size(); ++i) {
         // Vassals stand on open ground at the start.
         g.terrainAt(free[i].row, free[i].col) = kClear;
-        placeVassal(g, house, kRetinue[i], free[i]);
+        (void)placeVassal(g, house, kRetinue[i], free[i].row, free[i].col);
     }
 }
 
@@ -208,7 +198,7 @@ void placeHouses(Random& random, GameState& g) {
         if (!findNobleCell(random, g, nobles, cell)) break;  // the map is full
         nobles.push_back(cell);
         g.terrainAt(cell.row, cell.col) = kClear;
-        placeVassal(g, h, kDuke, cell);
+        (void)placeVassal(g, h, kDuke, cell.row, cell.col);
     }
     for (size_t i = 0; i < nobles.size(); ++i) claimLand(g, static_cast<int>(i) + 1, nobles[i]);
     for (size_t i = 0; i < nobles.size(); ++i)
@@ -328,22 +318,14 @@ int placeVassal(GameState& g, int house, int kind, int row, int col) {
 }
 
 void makeNewWorld(const NewWorldOptions& o, GameState& g) {
-    g = GameState{};
-    g.houseCount = static_cast<int16_t>(o.houses);
-    g.mapRows = static_cast<int16_t>(o.rows);
-    g.mapCols = static_cast<int16_t>(o.cols);
-    g.difficulty = static_cast<int16_t>(o.difficulty);
-    g.recruitCost = kUsualRecruitCost;
-    g.freeSlotsLength = kUsualFreeSlotsLength;
-    g.nextUnusedSlot = static_cast<int16_t>(o.houses + 1);
-    g.vassals.orderRow.fill(-1);
-    g.vassals.orderCol.fill(-1);
-    for (int h = 1; h <= o.houses; ++h) g.vassals.house[h] = static_cast<int16_t>(h);
+    // The houses are named once the land is made, from the same generator.
+    static constexpr std::array<std::string_view, kMaxHouses> unnamed{};
+    g = emptyWorld(o.rows, o.cols, std::span(unnamed).first(static_cast<size_t>(o.houses)),
+                   kStartingDucats, o.difficulty);
     Random random;
     random.seed(o.seed);
     growLand(random, g);
     placeHouses(random, g);
-    linkListsInPositionOrder(g);
     nameHouses(random, g);
     settleAccounts(g, o.players);
 }
