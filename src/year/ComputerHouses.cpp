@@ -99,6 +99,16 @@ Muster musterHouse(const GameState& game, int house) {
     return m;
 }
 
+// Whether the house's campaign goes against another house's town or castle.
+bool campaignAgainstWalls(const Year& year, int house) {
+    const int row = year.work.campaignRow[house];
+    const int col = year.work.campaignCol[house];
+    if (row < 0) return false;
+    const int terrain = year.game.terrainAt(row, col);
+    return (terrain == kTown || terrain == kCastle) &&
+           ownerOf(year.game.occupantAt(row, col)) != house;
+}
+
 // The kind the house lacks most (docs/year.md), or 0 when it wants none it may take.
 int kindWanted(const GameState& game, const Muster& m) {
     if (m.threatened && m.archers < m.nobles) return kArcher;
@@ -166,6 +176,7 @@ void buildForHouse(Year& year, int house) {
 void recruitForHouse(Year& year, int house) {
     GameState& game = year.game;
     Muster m = musterHouse(game, house);
+    m.wallsNear = m.wallsNear || campaignAgainstWalls(year, house);
     const int share = recordShare(game);
     // The nobles in list order, taken before the recruits join the list.
     const VassalTable& t = game.vassals;
@@ -192,6 +203,7 @@ void playComputerHouses(Year& year) {
     for (int h = 1; h <= housesInPlay(year.game); ++h) {
         if (!computerHouse(year.game, h)) continue;
         buildForHouse(year, h);
+        chooseCampaign(year, h);
         recruitForHouse(year, h);
         orderHouse(year, h);
     }

@@ -216,10 +216,45 @@ void giveComputerOrder(Year& year, int v) {
             break;
     }
     MapCell target{};
+    const int house = t.house[v];
     if (targetReach[kind] > 0 && bestTarget(year, v, targetReach[kind], target)) {
         aim(year, v, target);
-    } else if (kind != kSiege || !followKnight(year, v)) {
+    } else if (kind == kSiege && followKnight(year, v)) {
+        return;
+    } else if ((kind == kKnight || kind == kYeoman || kind == kSiege) &&
+               year.work.campaignRow[house] >= 0) {
+        const MapCell goal{year.work.campaignRow[house], year.work.campaignCol[house]};
+        setOrder(year, v, goal, directionTo(game, here, goal));
+    } else {
         hold(year, v);
+    }
+}
+
+void chooseCampaign(Year& year, int house) {
+    const GameState& game = year.game;
+    const VassalTable& t = game.vassals;
+    year.work.campaignRow[house] = -1;
+    int seat = 0;
+    for (int v = t.next[house], steps = 0; v > 0 && v < kRecords && steps < kRecords;
+         v = t.next[v], ++steps) {
+        if (seat == 0 || t.kind[v] == kDuke) seat = v;
+        if (t.kind[v] == kDuke) break;
+    }
+    if (seat == 0) return;
+    const MapCell from{t.row[seat], t.col[seat]};
+    int nearest = kMaxMapRows + kMaxMapCols;
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) {
+            const int owner = ownerOf(game.occupantAt(r, c));
+            const int terrain = game.terrainAt(r, c);
+            if (owner == house || terrainMoveChance[terrain] <= 0) continue;
+            if (owner != 0 && allied(game, house, owner)) continue;
+            const int distance = mapDistance(game, from, {r, c});
+            if (distance >= nearest) continue;
+            nearest = distance;
+            year.work.campaignRow[house] = static_cast<int16_t>(r);
+            year.work.campaignCol[house] = static_cast<int16_t>(c);
+        }
     }
 }
 

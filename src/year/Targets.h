@@ -9,4 +9,10 @@ namespace seneschal {
 
 void giveComputerOrder(Year& year, int v);
 
+// Chooses the house's campaign, the goal of its vassals with nothing worth
+// going to within their reach: the cell nearest its duke (else its first
+// vassal) that is neither its own nor an ally's land, nor ground no one can
+// cross.
+void chooseCampaign(Year& year, int house);
+
 }  // namespace seneschal

@@ -51,6 +51,10 @@ struct YearWork {
     std::array<uint8_t, kMapCells> aimedAt{};
     // Cells set on fire this year by a spreading fire.
     std::array<uint8_t, kMapCells> caught{};
+    // Where each computer house's idle vassals march: the nearest cell worth
+    // taking to its seat (docs/year.md); row -1 when there is none.
+    std::array<int16_t, kHouseSlots> campaignRow{};
+    std::array<int16_t, kHouseSlots> campaignCol{};
     // One house's vassals in list order, taken before a round moves them.
     std::array<int16_t, kRecords> movers{};
 };
