@@ -1,5 +1,7 @@
 #include "year/Treasury.h"
 
+#include <array>
+
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
 #include "state/YearTables.h"
@@ -41,17 +43,16 @@ void leaveGame(GameState& game, int house) {
 }
 
 // The houses in the game ranked by total, the greatest first, ties to the
-// lower number.
-void rankHouses(GameState& game) {
+// lower number. The totals are counted in full, so that two houses whose
+// stored totals are both at the limit still stand as they should.
+void rankHouses(GameState& game, const std::array<int, kHouseSlots>& total) {
     const int houses = housesInPlay(game);
     for (int h = 1; h <= houses; ++h) {
         if (game.standing[h] < 1) continue;
         int place = 1;
         for (int j = 1; j <= houses; ++j) {
             if (j == h || game.standing[j] < 1) continue;
-            if (game.houseTotal[j] > game.houseTotal[h] ||
-                (game.houseTotal[j] == game.houseTotal[h] && j < h))
-                ++place;
+            if (total[j] > total[h] || (total[j] == total[h] && j < h)) ++place;
         }
         game.standing[h] = static_cast<int16_t>(place);
     }
@@ -93,6 +94,7 @@ int fiefNeeded(const HouseCount& n) {
 void settleTreasuries(Year& year) {
     GameState& game = year.game;
     const int houses = housesInPlay(game);
+    std::array<int, kHouseSlots> total{};
     for (int h = 1; h <= houses; ++h) {
         if (!inGame(game, h)) continue;
         const HouseCount n = countHouse(game, h);
@@ -101,10 +103,11 @@ void settleTreasuries(Year& year) {
         game.ducats[h] = sat16(game.ducats[h] + incomeOf(n) - n.pay);
         payUpkeep(year, h, n);
         game.houseStrength[h] = sat16(n.strength);
-        game.houseTotal[h] = sat16(houseTotalOf(n.strength, game.ducats[h], n.fief));
+        total[h] = houseTotalOf(n.strength, game.ducats[h], n.fief);
+        game.houseTotal[h] = sat16(total[h]);
         if (n.vassals == 0 && n.fief == 0) leaveGame(game, h);
     }
-    rankHouses(game);
+    rankHouses(game, total);
 }
 
 }  // namespace seneschal

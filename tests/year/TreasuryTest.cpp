@@ -80,5 +80,19 @@ TEST(Treasury, TreasuriesAndTotalsSaturate) {
     EXPECT_EQ(rig.game->ducats[2], -32765) << "the knight's pay; debt does not wrap either";
 }
 
+TEST(Treasury, HousesWhoseTotalsAreBothAtTheLimitStillStandInTheirOrder) {
+    GameState g = makeGame(10, 10, 2);
+    addVassal(g, 1, kYeoman, 0, 0);
+    addVassal(g, 2, kDuke, 5, 5);
+    g.ducats[1] = 32767;
+    g.ducats[2] = 32767;
+    YearRig rig(std::move(g));
+    settleTreasuries(rig.year);
+    EXPECT_EQ(rig.game->houseTotal[1], 32767);
+    EXPECT_EQ(rig.game->houseTotal[2], 32767);
+    EXPECT_EQ(rig.game->standing[2], 1) << "the duke's house is worth more";
+    EXPECT_EQ(rig.game->standing[1], 2);
+}
+
 }  // namespace
 }  // namespace seneschal::test
