@@ -17,6 +17,7 @@ bool lookUpAll(void* library, SdlLibrary& sdl) {
            lookUp(library, "SDL_GetError", sdl.GetError) &&
            lookUp(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
            lookUp(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
+           lookUp(library, "SDL_WasInit", sdl.WasInit) && lookUp(library, "SDL_Quit", sdl.Quit) &&
            lookUp(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
            lookUp(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
            lookUp(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&

@@ -14,6 +14,8 @@ struct SdlLibrary {
     decltype(&SDL_GetError) GetError = nullptr;
     decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_WasInit) WasInit = nullptr;
+    decltype(&SDL_Quit) Quit = nullptr;
     // The sound device.
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;

@@ -49,6 +49,11 @@ bool WindowFrontEnd::start(std::string& error) {
     // SIGINT and SIGTERM become a closed window, so that the game ends as the
     // player closing it ends it (the sound device may have said otherwise).
     sdl_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // The picture goes to the window system as the changed rectangles of a
+    // surface in memory (shared memory on X11), not through a GPU texture
+    // redrawn whole for every cell: a cursor move sends two cells, and no
+    // OpenGL library is loaded for a text screen.
+    sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window does not keep the desktop from sleeping while the player thinks.
     sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -84,7 +89,12 @@ void WindowFrontEnd::close() {
         sdl_.DestroyWindow(window_);
         window_ = nullptr;
     }
-    if (videoStarted_) sdl_.QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) {
+        sdl_.QuitSubSystem(SDL_INIT_VIDEO);
+        // The last of SDL to go (no sound device open) takes what SDL keeps
+        // for the whole run with it: its hints, its event queue.
+        if (sdl_.WasInit(SDL_INIT_EVERYTHING) == 0) sdl_.Quit();
+    }
     videoStarted_ = false;
 }
 

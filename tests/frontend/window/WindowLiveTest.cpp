@@ -109,7 +109,10 @@ TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
     if (x.display().empty()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
     TempDir dir;
     RunOptions options;
-    options.env = {"DISPLAY=" + x.display(), "TMPDIR=" + dir.path()};
+    // X11's libraries, which SDL unloads at the end, leave a few allocations
+    // behind that a sanitized build would take for the game's own.
+    options.env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "TMPDIR=" + dir.path(),
+                   "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
     std::string demo;
     {
         RunningProgram game(kSeneschal, {"--demo", "--window", "--quiet"}, options);
@@ -144,10 +147,10 @@ TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
     // F12 saves the picture; ESC twice leaves, the journal kept for later.
     ASSERT_EQ(x.xdotool({"key", "--window", window, "F12"}).status, 0);
     ASSERT_TRUE(eventually([&] { return exists(demo + "/screenshot-001.png"); }));
-    for (const char* key : {"Escape", "Escape"}) {
-        ASSERT_EQ(x.xdotool({"key", "--window", window, key}).status, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
+    ASSERT_EQ(x.xdotool({"key", "--window", window, "Escape"}).status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The window may be gone before xdotool lets go of the key.
+    (void)x.xdotool({"key", "--window", window, "Escape"});
     EXPECT_EQ(again.finish(), 0);
     EXPECT_NE(again.out().find("Resuming the unfinished orders phase"), std::string::npos)
         << again.out();
