@@ -2,19 +2,23 @@
 
 namespace seneschal {
 
-std::string turnHeading(const GameState& game, int house, std::string_view year) {
-    if (house < 1 || house >= static_cast<int>(game.houseName.size())) return {};
-    std::string heading;
+void appendTurnHeading(std::string& out, const GameState& game, int house, std::string_view year) {
+    if (house < 1 || house >= static_cast<int>(game.houseName.size())) return;
     // The frame draws plain characters; the name's other bytes are code page 437.
     for (const char c : game.houseName[house].view()) {
         const auto b = static_cast<unsigned char>(c);
-        heading += b >= 32 && b < 127 ? c : '?';
+        out += b >= 32 && b < 127 ? c : '?';
     }
-    heading += "'s turn";
+    out += "'s turn";
     if (!year.empty()) {
-        heading += "  -  ";
-        heading += year;
+        out += "  -  ";
+        out += year;
     }
+}
+
+std::string turnHeading(const GameState& game, int house, std::string_view year) {
+    std::string heading;
+    appendTurnHeading(heading, game, house, year);
     return heading;
 }
 
@@ -26,7 +30,9 @@ bool lowerCaseCommand(uint8_t key) {
 uint8_t FrameHintsKeyboard::readKey() {
     if (turn_.currentHouse != headingHouse_) {
         headingHouse_ = turn_.currentHouse;
-        screen_.setHeading(turnHeading(game_, headingHouse_, year_));
+        heading_.clear();
+        appendTurnHeading(heading_, game_, headingHouse_, year_);
+        screen_.setHeading(heading_);
     }
     const uint8_t key = inner_.readKey();
     if (lowerCaseCommand(key)) screen_.setHint(kCapsLockHint);

@@ -20,6 +20,8 @@ inline constexpr std::string_view kCapsLockHint = "Commands are capital letters:
 // "Arden's turn", then the year ("Year 3 of 60") when there is one; empty
 // before the first house's turn.
 [[nodiscard]] std::string turnHeading(const GameState& game, int house, std::string_view year);
+// The same, appended to out (which takes no memory when it has room).
+void appendTurnHeading(std::string& out, const GameState& game, int house, std::string_view year);
 
 // A letter that is a command in upper case, typed in lower case.
 [[nodiscard]] bool lowerCaseCommand(uint8_t key);
@@ -28,7 +30,10 @@ class FrameHintsKeyboard final : public Keyboard {
   public:
     FrameHintsKeyboard(Keyboard& inner, LiveFrontEnd& screen, const GameState& game,
                        const TurnState& turn, std::string year)
-        : inner_(inner), screen_(screen), game_(game), turn_(turn), year_(std::move(year)) {}
+        : inner_(inner), screen_(screen), game_(game), turn_(turn), year_(std::move(year)) {
+        // Room for any house's heading: the turns take no memory.
+        heading_.reserve(kLongestHeading + year_.size());
+    }
     uint8_t readKey() override;
     std::optional<uint8_t> pollKey() override { return inner_.pollKey(); }
 
@@ -39,6 +44,9 @@ class FrameHintsKeyboard final : public Keyboard {
     const TurnState& turn_;
     std::string year_;
     int headingHouse_ = -1;  // the house the heading names
+    std::string heading_;
+    // A name of 255 bytes, "'s turn" and the year's separator.
+    static constexpr size_t kLongestHeading = 255 + 16;
 };
 
 }  // namespace seneschal

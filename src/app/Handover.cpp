@@ -50,6 +50,23 @@ std::string findNextProgram(std::string_view program) {
     return {};
 }
 
+PreparedHandover prepareHandover(std::string_view program) {
+    return PreparedHandover{std::string(program), findNextProgram(program)};
+}
+
+void handOver(const PreparedHandover& next, const std::string& statePath, std::string& message,
+              std::string_view self) {
+    if (next.path.empty() || !executable(next.path)) {
+        handOver(next.program, statePath, message, self);
+        return;
+    }
+    char* const argv[] = {const_cast<char*>(next.program.c_str()),
+                          const_cast<char*>(statePath.c_str()), nullptr};
+    ::execv(next.path.c_str(), argv);
+    message = "The next phase program " + next.path + " could not be started (" +
+              std::strerror(errno) + "). The game is saved in " + statePath + ".";
+}
+
 void handOver(std::string_view program, const std::string& statePath, std::string& message,
               std::string_view self) {
     const std::string path = findNextProgram(program);

@@ -17,4 +17,15 @@ void handOver(std::string_view program, const std::string& statePath, std::strin
 // Where `program` would be started from, or empty when it is found nowhere.
 std::string findNextProgram(std::string_view program);
 
+// The hand-over looked up before the phase, so that it takes no memory at the
+// end: the program's name and where it was found (empty: nowhere).
+struct PreparedHandover {
+    std::string program;
+    std::string path;
+};
+[[nodiscard]] PreparedHandover prepareHandover(std::string_view program);
+// handOver to the program found before; looked up again should it be gone meanwhile.
+void handOver(const PreparedHandover& next, const std::string& statePath, std::string& message,
+              std::string_view self = "seneschal");
+
 }  // namespace seneschal

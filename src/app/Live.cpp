@@ -87,10 +87,21 @@ std::string gameDirectoryOf(const std::string& statePath) {
 // The year's orders go back into the state file; should that fail, into a
 // file of their own in the temporary directory, so that they are not lost.
 // On failure report says where they are.
-bool saveState(const std::string& path, const GameState& game, const StateFileLayout& layout,
-               std::string& report) {
+// Made ready before the phase, so that saving takes no memory; should that
+// fail (a loop of links), the save at the end says why.
+void prepareSave(const std::string& path, const GameState& game, const StateFileLayout& layout,
+                 StateSave& save) {
     std::string error;
-    if (writeStateFile(path, game, layout, error)) return true;
+    if (!prepareStateSave(path, game, layout, save, error)) save.where.target.clear();
+}
+
+bool saveState(const std::string& path, StateSave& save, const GameState& game,
+               const StateFileLayout& layout, std::string& report) {
+    std::string error;
+    const bool prepared = !save.where.target.empty();
+    if (prepared ? writeStateFile(save, game, layout, error)
+                 : writeStateFile(path, game, layout, error))
+        return true;
     // A fresh name, made exclusively: the temporary directory is everyone's.
     const std::string directory = temporaryDirectory();
     std::string rescueError;
@@ -166,6 +177,10 @@ struct Ending {
     StateLock& lock;
     Journal& journal;
     const std::string& statePath;
+    // The save and the next program, made ready before the phase so that the
+    // hand-over takes no memory.
+    StateSave& save;
+    const PreparedHandover& next;
     // The demo's fresh game directory, removed at the end when it holds
     // nothing worth keeping; empty for a game of the player's own.
     const std::string& demoDirectory;
@@ -236,7 +251,7 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     // Saved while the screen still shows the game, said once the terminal is back.
     markOrdersGiven(layout);
     std::string report;
-    const bool saved = saveState(e.statePath, game, layout, report);
+    const bool saved = saveState(e.statePath, e.save, game, layout, report);
     closeDown(screen, speaker, e);
     if (!saved) {
         say(report);  // the journal stays, with every order it could keep
@@ -248,7 +263,11 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     sayWhereTheDemoIs(e);
     std::string message;
     std::fflush(nullptr);  // the next program takes over this process
-    handOver(result.nextProgram, e.statePath, message);
+    if (result.nextProgram == e.next.program) {
+        handOver(e.next, e.statePath, message);
+    } else {
+        handOver(result.nextProgram, e.statePath, message);
+    }
     say("seneschal: " + message);
     return kExitNoNextProgram;
 }
@@ -398,8 +417,11 @@ int playInWindow(GameState& game, StateFileLayout& layout, const Options& option
     FrontEndPresenter presenter;
     presenter.screen = window.get();
     std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, &presenter);
+    StateSave save;
+    prepareSave(statePath, game, layout, save);
+    const PreparedHandover next = prepareHandover(nextPhaseProgram(game));
     return playOn(game, layout, *machine, *window, speaker, start,
-                  Ending{lock, journal, statePath, demoDirectory, true});
+                  Ending{lock, journal, statePath, save, next, demoDirectory, true});
 }
 
 #endif
@@ -434,8 +456,11 @@ int playLive(GameState& game, StateFileLayout& layout, const std::string& stateP
     const JournalStart start = startJournal(journal, statePath, freshSeed, askToResume, &context);
     if (!start.message.empty()) std::printf("%s\n", start.message.c_str());
     if (!start.ok) return kExitBadFile;
+    StateSave save;
+    prepareSave(statePath, game, layout, save);
+    const PreparedHandover next = prepareHandover(nextPhaseProgram(game));
     return playInTerminal(game, layout, options, start,
-                          Ending{*lock, journal, statePath, demoDirectory});
+                          Ending{*lock, journal, statePath, save, next, demoDirectory});
 }
 
 }  // namespace

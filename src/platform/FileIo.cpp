@@ -49,8 +49,7 @@ void syncDirectory(const std::string& directory) {
 
 // The previous file stays as path.bak: a second name for the same bytes, so
 // that the target itself is never missing, or a copy where links are not had.
-bool keepBackup(const std::string& path, std::string& error) {
-    const std::string backup = path + ".bak";
+bool keepBackup(const std::string& path, const std::string& backup, std::string& error) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return true;  // nothing to keep yet
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
@@ -276,18 +275,35 @@ std::string resolveLinks(const std::string& path, std::string& error) {
 
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          std::string& error, Backup backup) {
-    const std::string target = resolveLinks(path, error);
-    if (target.empty()) return false;
+    AtomicWrite write;
+    return prepareAtomicWrite(path, write, error) &&
+           writeFileAtomically(write, bytes, error, backup);
+}
+
+bool prepareAtomicWrite(const std::string& path, AtomicWrite& write, std::string& error) {
+    write.target = resolveLinks(path, error);
+    if (write.target.empty()) return false;
+    const PathParts parts = splitPath(write.target);
+    write.directory = parts.directory;
+    write.pattern = parts.directory + "/." + parts.name + ".XXXXXX";
+    write.temporary.reserve(write.pattern.size());
+    write.backup = write.target + ".bak";
+    return true;
+}
+
+bool writeFileAtomically(AtomicWrite& write, std::span<const uint8_t> bytes, std::string& error,
+                         Backup backup) {
+    const std::string& target = write.target;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         error = std::string("not a regular file (") + fileTypeName(st.st_mode) + ")";
         return false;
     }
-    const PathParts parts = splitPath(target);
-    std::string temp = parts.directory + "/." + parts.name + ".XXXXXX";
+    write.temporary.assign(write.pattern);
+    std::string& temp = write.temporary;
     FileHandle fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.open()) {
-        error = withReason(("cannot create a temporary file in " + parts.directory).c_str(), errno);
+        error = withReason(("cannot create a temporary file in " + write.directory).c_str(), errno);
         return false;
     }
     const bool written = writeAll(fd.get(), bytes) && ::fchmod(fd.get(), modeFor(target)) == 0 &&
@@ -297,7 +313,7 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes
         ::unlink(temp.c_str());
         return false;
     }
-    if (backup == Backup::keep && !keepBackup(target, error)) {
+    if (backup == Backup::keep && !keepBackup(target, write.backup, error)) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -306,7 +322,7 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes
         ::unlink(temp.c_str());
         return false;
     }
-    syncDirectory(parts.directory);
+    syncDirectory(write.directory);
     return true;
 }
 

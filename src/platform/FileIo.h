@@ -127,6 +127,20 @@ enum class Backup : uint8_t { keep, none };
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          std::string& error, Backup backup = Backup::keep);
 
+// The names an atomic write of one file uses, worked out in advance (the
+// links followed), so that the write itself takes no memory.
+struct AtomicWrite {
+    std::string target;     // the file replaced
+    std::string directory;  // and its directory
+    std::string pattern;    // the temporary file's name before mkostemp: DIR/.NAME.XXXXXX
+    std::string temporary;  // and after
+    std::string backup;     // target + ".bak"
+};
+bool prepareAtomicWrite(const std::string& path, AtomicWrite& write, std::string& error);
+// writeFileAtomically to the prepared names.
+bool writeFileAtomically(AtomicWrite& write, std::span<const uint8_t> bytes, std::string& error,
+                         Backup backup = Backup::keep);
+
 // Writes bytes into a new file at path, created exclusively and flushed; on
 // failure nothing is left at path (unless something was there before).
 bool writeNewFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode,

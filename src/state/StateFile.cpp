@@ -318,7 +318,14 @@ bool decodeState(std::span<const uint8_t> bytes, GameState& game, StateFileLayou
 }
 
 std::vector<uint8_t> encodeState(const GameState& game, const StateFileLayout& layout) {
-    std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
+    std::vector<uint8_t> out;
+    encodeStateInto(out, game, layout);
+    return out;
+}
+
+void encodeStateInto(std::vector<uint8_t>& out, const GameState& game,
+                     const StateFileLayout& layout) {
+    out.assign(kMagic.begin(), kMagic.end());
     put16(out, kVersion);
     std::array<bool, kKnownFields.size()> written{};
     for (const StateFileLayout::Field& f : layout.fields) {
@@ -336,7 +343,6 @@ std::vector<uint8_t> encodeState(const GameState& game, const StateFileLayout& l
     }
     out.push_back(0);  // the end mark
     put32(out, stateCrc(out));
-    return out;
 }
 
 }  // namespace seneschal

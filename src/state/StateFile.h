@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileIo.h"
 #include "state/GameState.h"
 
 namespace seneschal {
@@ -45,6 +46,9 @@ struct StateFileLayout {
 bool decodeState(std::span<const uint8_t> bytes, GameState& game, StateFileLayout& layout,
                  std::string& error);
 std::vector<uint8_t> encodeState(const GameState& game, const StateFileLayout& layout);
+// The same into out, which takes no memory when it has room for the bytes.
+void encodeStateInto(std::vector<uint8_t>& out, const GameState& game,
+                     const StateFileLayout& layout);
 
 // The bytes of the state file at path (a link to one is followed), refused
 // when it is not a regular file or larger than any state.
@@ -56,6 +60,19 @@ bool readStateFile(const std::string& path, GameState& game, StateFileLayout& la
 // (writeFileAtomically of platform/FileIo.h). On failure the target is as it
 // was and no temporary file is left.
 bool writeStateFile(const std::string& path, const GameState& game, const StateFileLayout& layout,
+                    std::string& error);
+
+// A save made ready before the phase: where the state goes (its links
+// followed, the temporary and backup names) and room for its bytes, so that
+// writing it at the hand-over takes no memory.
+struct StateSave {
+    AtomicWrite where;
+    std::vector<uint8_t> bytes;
+};
+bool prepareStateSave(const std::string& path, const GameState& game, const StateFileLayout& layout,
+                      StateSave& save, std::string& error);
+// writeStateFile, to the place and with the room made ready.
+bool writeStateFile(StateSave& save, const GameState& game, const StateFileLayout& layout,
                     std::string& error);
 
 }  // namespace seneschal

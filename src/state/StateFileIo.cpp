@@ -28,4 +28,21 @@ bool writeStateFile(const std::string& path, const GameState& game, const StateF
     return writeFileAtomically(path, encodeState(game, layout), error, Backup::keep);
 }
 
+bool prepareStateSave(const std::string& path, const GameState& game, const StateFileLayout& layout,
+                      StateSave& save, std::string& error) {
+    if (!prepareAtomicWrite(path, save.where, error)) return false;
+    // The state keeps its size while the phase runs; the room to spare is for
+    // the fields the hand-over marks.
+    constexpr size_t kSpare = 4096;
+    encodeStateInto(save.bytes, game, layout);
+    save.bytes.reserve(save.bytes.size() + kSpare);
+    return true;
+}
+
+bool writeStateFile(StateSave& save, const GameState& game, const StateFileLayout& layout,
+                    std::string& error) {
+    encodeStateInto(save.bytes, game, layout);
+    return writeFileAtomically(save.where, save.bytes, error, Backup::keep);
+}
+
 }  // namespace seneschal

@@ -1,5 +1,6 @@
 #include "state/YearFields.h"
 
+#include <array>
 #include <string_view>
 
 #include "state/StateFields.h"
@@ -21,12 +22,13 @@ bool readScalar(const StateFileLayout& layout, std::string_view name, int16_t& v
 
 void writeScalar(StateFileLayout& layout, std::string_view name, int16_t value) {
     const auto bits = static_cast<uint16_t>(value);
-    const std::vector<uint8_t> data{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8U)};
+    // Written in place: marking the state at the hand-over takes no memory.
+    const std::array<uint8_t, 2> data{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8U)};
     for (StateFileLayout::Field& f : layout.fields) {
         if (f.known || f.name != name) continue;
         f.type = kNumbersType;
         f.count = 1;
-        f.data = data;
+        f.data.assign(data.begin(), data.end());
         return;
     }
     // A state made from scratch has no layout yet: its own fields go first, in
@@ -36,7 +38,8 @@ void writeScalar(StateFileLayout& layout, std::string_view name, int16_t value) 
             layout.fields.push_back({std::string(known.name), true, kNumbersType, 0, {}});
         }
     }
-    layout.fields.push_back({std::string(name), false, kNumbersType, 1, data});
+    layout.fields.push_back({std::string(name), false, kNumbersType, 1,
+                             std::vector<uint8_t>(data.begin(), data.end())});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "CountingAllocator.h"
 #include "frontend/headless/HeadlessMachine.h"
 #include "phase/Driver.h"
 #include "state/NewWorld.h"
@@ -18,60 +19,10 @@
 #include "year/Soundness.h"
 #include "year/Year.h"
 
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* __libc_memalign(size_t, size_t);
-extern "C" void __libc_free(void*);
-
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-[[maybe_unused]] void note() {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-}
+std::atomic<bool>& counting = seneschal::test::countingAllocations;
+std::atomic<long>& allocations = seneschal::test::allocationsCounted;
 }  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-// The sanitizers bring their own allocator; the count is made in plain builds.
-extern "C" void* malloc(size_t n) {
-    note();
-    return __libc_malloc(n);
-}
-extern "C" void* calloc(size_t n, size_t m) {
-    note();
-    return __libc_calloc(n, m);
-}
-extern "C" void* realloc(void* p, size_t n) {
-    note();
-    return __libc_realloc(p, n);
-}
-extern "C" void free(void* p) {
-    __libc_free(p);
-}
-void* operator new(size_t n) {
-    note();
-    if (void* p = __libc_malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc{};
-}
-void* operator new[](size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    __libc_free(p);
-}
-void operator delete[](void* p) noexcept {
-    __libc_free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    __libc_free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    __libc_free(p);
-}
-#define SENESCHAL_COUNTS_ALLOCATIONS 1
-#endif
 
 namespace seneschal {
 namespace {

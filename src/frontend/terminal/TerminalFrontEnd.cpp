@@ -162,17 +162,19 @@ void TerminalFrontEnd::setHint(std::string_view hint) {
 
 TerminalFrontEnd::~TerminalFrontEnd() {
     close();
+    // Curses' own memory goes last, with the front end: a hand-over, which
+    // starts the next program in this process, never needs it back, and
+    // freeing it takes memory of its own.
+    if (curses_ != nullptr) ::delscreen(curses_);
 }
 
 void TerminalFrontEnd::close() {
-    if (curses_ != nullptr) {
+    if (curses_ != nullptr && !closed_) {
         if (screen_) send(screen_->restore());
         send(cursorReset_);
         ::curs_set(1);
         ::endwin();
-        ::delscreen(curses_);
-        curses_ = nullptr;
-        screen_.reset();
+        closed_ = true;
     }
     terminalsignals::uninstall();
 }
@@ -191,7 +193,7 @@ void TerminalFrontEnd::handleResize() {
 }
 
 void TerminalFrontEnd::present() {
-    if (curses_ == nullptr) return;
+    if (curses_ == nullptr || closed_) return;
     checkStop();
     handleResize();
     send(screen_->draw(display_));

@@ -88,6 +88,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     std::string screenshotDirectory_;
     std::string warning_;
     ::screen* curses_ = nullptr;
+    bool closed_ = false;  // the terminal is given back; curses' memory stays until the end
     std::unique_ptr<TerminalScreen> screen_;
     std::string cursorShape_;  // what makes the cursor a blinking block
     std::string cursorReset_;  // what gives the terminal its own cursor shape back

@@ -19,6 +19,8 @@ uint8_t noteAttribute(int border) {
 
 // Beyond the cells: clearing, a scroll, the cursor's place and visibility.
 constexpr size_t kScreenCodeBytes = 1024;
+// The longest heading or note a turn makes: a house's name of 255 bytes and more.
+constexpr size_t kLineRoom = 512;
 
 uint8_t frameAttribute(int border) {
     return attribute(border == kLightGrey ? kBlack : kLightGrey, border & 15);
@@ -47,6 +49,10 @@ Looks looksFor(ColourTier tier) {
 TerminalScreen::TerminalScreen(ColourTier tier, bool unicode, bool blockCursorShape,
                                const TerminalCodes& codes)
     : writer_(codes, looksFor(tier), unicode, !blockCursorShape) {
+    // Room for the frame's lines and the title made of them: changing them
+    // while the game runs takes no memory.
+    for (std::string* line : {&note_, &heading_}) line->reserve(kLineRoom);
+    for (std::string* title : {&title_, &sentTitle_}) title->reserve(3 * kLineRoom);
     for (int b = 0; b < 256; ++b) {
         char32_t glyph = glyphFor(static_cast<uint8_t>(b), unicode);
         // A character the terminal would draw two cells wide (or not at all)
