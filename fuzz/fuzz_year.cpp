@@ -6,7 +6,8 @@
 // as seneschal-year decodes it; one that unsoundness refuses is refused. One it
 // accepts is played year after year, as seneschal-year plays it (whatever
 // phase the state says is due), and after each year it must still be sound and
-// keep its invariants (support/YearInvariants.h), until the game ends.
+// keep its invariants (support/YearInvariants.h), until the game ends and its
+// final standings are printed.
 // The seeds are new worlds of several sizes, the same after a few years, the
 // full world of 290 vassals, and a few of them with treasuries, prices,
 // standings or orders at the ends of their ranges.
@@ -78,7 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (std::string failure = fuzz::checkInvariants(*m.game); !failure.empty())
                 fail("broken phase invariant", failure, record.gameYear);
         }
-        if (judgeGame(*m.game, record) != Outcome::goesOn) break;
+        if (const Outcome outcome = judgeGame(*m.game, record); outcome != Outcome::goesOn) {
+            // The standings are printed whatever the houses' names hold.
+            if (finalStandings(*m.game, record, outcome).empty())
+                fail("no final standings", "", record.gameYear);
+            break;
+        }
         if (record.gameYear == 32767) break;
         ++record.gameYear;
     }
