@@ -6,6 +6,7 @@
 
 #include "state/MapCell.h"
 #include "state/RuleTables.h"
+#include "year/CellSquare.h"
 #include "year/Meetings.h"
 #include "year/Vassals.h"
 
@@ -67,8 +68,7 @@ int stepsToward(const GameState& game, int s, MapCell target, std::array<Step, 8
     int n = 0;
     for (int digit = 1; digit <= 9; ++digit) {
         if (digit == 5) continue;
-        const MapCell cell =
-            wrapCell(game, here.row + dirRowStep[digit], here.col + dirColStep[digit]);
+        const MapCell cell = neighbourOf(game, here, dirRowStep[digit], dirColStep[digit]);
         const int d = mapDistance(game, cell, target);
         if (d >= now) continue;
         const Step step{cell, d, moveCost(game, cell), straying(game, cell, target)};

@@ -110,7 +110,10 @@ bool bestTarget(const Year& year, int v, int reach, MapCell& best) {
     const MapCell here{t.row[v], t.col[v]};
     int bestWorth = 0;
     int bestDistance = 0;
+    const int house = t.house[v];
     forEachInSquare(game, here, reach, [&](MapCell cell) {
+        // Own land is worth nothing to go to: the commonest cell, passed over first.
+        if (ownerOf(game.occupantAt(cell.row, cell.col)) == house) return;
         const int distance = mapDistance(game, here, cell);
         if (distance == 0 || year.work.aimedAt[cellIndex(cell.row, cell.col)] == t.house[v]) return;
         const int worth = worthToGo(game, v, cell);
@@ -245,12 +248,13 @@ void chooseCampaign(Year& year, int house) {
     int nearest = kMaxMapRows + kMaxMapCols;
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
+            // The distance first: once a near cell is found, it passes over most.
+            const int distance = mapDistance(game, from, {r, c});
+            if (distance >= nearest) continue;
             const int owner = ownerOf(game.occupantAt(r, c));
             const int terrain = game.terrainAt(r, c);
             if (owner == house || terrainMoveChance[terrain] <= 0) continue;
             if (owner != 0 && allied(game, house, owner)) continue;
-            const int distance = mapDistance(game, from, {r, c});
-            if (distance >= nearest) continue;
             nearest = distance;
             year.work.campaignRow[house] = static_cast<int16_t>(r);
             year.work.campaignCol[house] = static_cast<int16_t>(c);
