@@ -4,22 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "app/Installation.h"
 
 namespace seneschal {
 
 namespace {
-
-std::string ownDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    std::string path(buffer, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
-}
 
 // A program is a regular file that may be run; a directory of its name is not.
 bool executable(const std::string& path) {

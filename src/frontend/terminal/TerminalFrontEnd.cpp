@@ -129,6 +129,11 @@ bool TerminalFrontEnd::start(std::string& error) {
     screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr, codes);
     screen_->setSize(LINES, COLS);
     setTitleCodes();
+    // The window's title is the player's again when the game ends, whichever way.
+    send(titleSave_);
+    terminalsignals::setRestoreText(capabilityText("sgr0") + cursorReset_ +
+                                    capabilityText("cnorm") + titleRestore_ +
+                                    capabilityText("rmcup"));
     return true;
 }
 
@@ -139,6 +144,7 @@ void TerminalFrontEnd::setTitleCodes() {
     const char* fromStatus = capability("fsl");
     if (toStatus != nullptr && fromStatus != nullptr) {
         screen_->setTitleCodes(::tiparm(toStatus, 0), fromStatus);
+        titleRestore_ = capabilityText("dsl");
         return;
     }
     const char* term = std::getenv("TERM");
@@ -147,6 +153,9 @@ void TerminalFrontEnd::setTitleCodes() {
                                         "foot", "wezterm", "vte", "konsole", "st-"}) {
         if (type.starts_with(kind)) {
             screen_->setTitleCodes("\x1b]2;", "\x07");
+            // The title the window had is kept on the terminal's stack of titles.
+            titleSave_ = "\x1b[22;0t";
+            titleRestore_ = "\x1b[23;0t";
             return;
         }
     }
@@ -172,6 +181,7 @@ void TerminalFrontEnd::close() {
     if (curses_ != nullptr && !closed_) {
         if (screen_) send(screen_->restore());
         send(cursorReset_);
+        send(titleRestore_);
         ::curs_set(1);
         ::endwin();
         closed_ = true;

@@ -92,6 +92,8 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     std::unique_ptr<TerminalScreen> screen_;
     std::string cursorShape_;  // what makes the cursor a blinking block
     std::string cursorReset_;  // what gives the terminal its own cursor shape back
+    std::string titleSave_;    // what keeps the window's title, and puts it back
+    std::string titleRestore_;
     KeyDecoder decoder_;
     int escapeDelayMs_ = 50;
     std::chrono::steady_clock::time_point lastByte_{};

@@ -404,9 +404,10 @@ TEST_F(TerminalGame, ResumeAndFreshAnswerWithoutAsking) {
 
 // The frame names the house whose turn it is and answers a lower-case
 // command; at 80 x 24 (most terminal windows) the page is played without the
-// frame, and the window's title says the same.
+// frame, and the window's title says the same until the game ends.
 TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
     reachGreeting();
+    const std::string ownTitle = session_->show("#{pane_title}");
     EXPECT_NE(session_->capture().find("Arden's turn"), std::string::npos) << session_->capture();
     session_->send("Right");
     ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
@@ -432,6 +433,7 @@ TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
     ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
     session_->send("Escape");
     ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=0")) << session_->capture();
+    EXPECT_EQ(session_->show("#{pane_title}"), ownTitle) << "the window's own title back";
 }
 
 // A demo that never got a key leaves no game directory behind.
