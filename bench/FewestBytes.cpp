@@ -185,8 +185,8 @@ class Pen {
 };
 
 // Row y drawn as it is, or with the cells between its first and last change
-// moved a column first (a character deleted at one end and one inserted at
-// the other), whichever is shorter.
+// moved a column or two first (characters deleted at one end and as many
+// inserted at the other), whichever is shortest.
 void drawRow(Pen& pen, std::span<const TerminalCell> want, std::span<TerminalCell> have, int y) {
     const PreparedCodes& codes = pen.codes();
     const int cols = static_cast<int>(want.size());
@@ -201,24 +201,29 @@ void drawRow(Pen& pen, std::span<const TerminalCell> want, std::span<TerminalCel
     std::vector<TerminalCell> bestRow = asIs;
     const bool canShift = !codes.raw().insertChars.empty() &&
                           (!codes.deleteChar.empty() || !codes.raw().deleteChars.empty());
-    if (canShift && last - first >= 2) {
+    constexpr TerminalCell kUnknown{0xFFFFFFFF, kPlainStyle};
+    for (int by = 1; canShift && by <= 2 && last - first >= by + 1; ++by) {
         for (const bool leftwards : {true, false}) {
-            const int deleteAt = leftwards ? first : last;
-            const int insertAt = leftwards ? last : first;
+            const int deleteAt = leftwards ? first : last - by + 1;
+            const int insertAt = leftwards ? last - by + 1 : first;
             std::vector<TerminalCell> shifted(have.begin(), have.end());
             Pen trial = pen;
             trial.bytes += static_cast<size_t>(trial.motion(y, deleteAt));
             trial.row = y;
             trial.col = deleteAt;
-            trial.bytes +=
-                codes.deleteChar.empty() ? codes.deleteChars(1).size() : codes.deleteChar.size();
-            shifted.erase(shifted.begin() + deleteAt);
-            shifted.push_back(TerminalCell{0xFFFFFFFF, kPlainStyle});
+            const size_t byCount = codes.raw().deleteChars.empty() ? std::string_view::npos
+                                                                   : codes.deleteChars(by).size();
+            const size_t byOne = codes.deleteChar.empty()
+                                     ? std::string_view::npos
+                                     : codes.deleteChar.size() * static_cast<size_t>(by);
+            trial.bytes += std::min(byCount, byOne);
+            shifted.erase(shifted.begin() + deleteAt, shifted.begin() + deleteAt + by);
+            shifted.insert(shifted.end(), static_cast<size_t>(by), kUnknown);
             trial.bytes += static_cast<size_t>(trial.motion(y, insertAt));
             trial.col = insertAt;
-            trial.bytes += codes.insertChars(1).size();
-            shifted.insert(shifted.begin() + insertAt, TerminalCell{0xFFFFFFFF, kPlainStyle});
-            shifted.pop_back();
+            trial.bytes += codes.insertChars(by).size();
+            shifted.insert(shifted.begin() + insertAt, static_cast<size_t>(by), kUnknown);
+            shifted.resize(have.size());
             trial.drawRow(want, shifted, y);
             if (trial.bytes < best.bytes) {
                 best = trial;

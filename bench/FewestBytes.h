@@ -3,9 +3,9 @@
 // of a row the shortest way there (any motion the terminal has, or writing
 // again the cells between), colours and attributes changed only where they
 // differ from those in force, runs of one ASCII character sent once and
-// repeated, blanks erased, a row's cells moved a column by deleting and
-// inserting a character, and a band of rows moved up or down by a scroll
-// region, each where it comes out shorter. It is the yardstick the screen writer's
+// repeated, blanks erased, a row's cells moved a column or two (a wide cell)
+// by deleting and inserting characters, and a band of rows moved up or down
+// by a scroll region, each where it comes out shorter. It is the yardstick the screen writer's
 // output is measured against; it knows nothing of how the writer works.
 #pragma once
 

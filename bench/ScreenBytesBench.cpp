@@ -2,7 +2,9 @@
 // an estimate of the fewest that could bring the terminal there (FewestBytes),
 // on each kind of terminal the tests play on. The demo game is played on the
 // headless machine and drawn, at every wait for a key, as the terminal front
-// end draws it in an 80 x 30 terminal with UTF-8.
+// end draws it in an 80 x 30 terminal with UTF-8, in cells one column wide,
+// or in an 84 x 30 one in cells two columns wide (cells:1), both with the
+// frame.
 //
 // Counters: bytes_per_key, fewest_per_key and their ratio (ratio_to_fewest)
 // for a cursor walk, a vertical and a horizontal scroll, a report and back,
@@ -30,7 +32,13 @@ namespace seneschal::bench {
 namespace {
 
 constexpr int kRows = 30;
-constexpr int kCols = 80;
+
+// The terminal's columns for narrow and wide cells: the page in its frame.
+struct Cells {
+    CellWidth width;
+    int cols;
+};
+constexpr Cells kCells[] = {{CellWidth::narrow, 80}, {CellWidth::wide, 84}};
 
 // The terminal kinds of the tests: what tmux is told it plays on.
 constexpr const char* kKinds[] = {"xterm-256color", "xterm", "linux", "vt100"};
@@ -65,12 +73,14 @@ struct Tally {
 class DrawingKeyboard final : public Keyboard {
   public:
     DrawingKeyboard(Keyboard& inner, const TextDisplay& display, TerminalScreen& screen,
-                    const PreparedCodes& codes, const Looks& looks, size_t setup, bool afresh)
+                    const PreparedCodes& codes, const Looks& looks, int cols, size_t setup,
+                    bool afresh)
         : inner_(inner),
           display_(display),
           screen_(screen),
           codes_(codes),
           looks_(looks),
+          cols_(cols),
           setup_(setup),
           afresh_(afresh) {}
 
@@ -85,14 +95,14 @@ class DrawingKeyboard final : public Keyboard {
   private:
     void observe() {
         const bool counted = read_ > setup_;
-        if (counted && afresh_) screen_.setSize(kRows, kCols);
+        if (counted && afresh_) screen_.setSize(kRows, cols_);
         const size_t bytes = screen_.draw(display_).size();
         const TerminalPicture now{screen_.picture(), screen_.cursor()};
         if (counted) {
             tally_.bytes += static_cast<double>(bytes);
             tally_.fewest += static_cast<double>(
-                afresh_ ? fewestBytesAfresh(codes_, looks_, true, kRows, kCols, now)
-                        : fewestBytes(codes_, looks_, true, kRows, kCols,
+                afresh_ ? fewestBytesAfresh(codes_, looks_, true, kRows, cols_, now)
+                        : fewestBytes(codes_, looks_, true, kRows, cols_,
                                       TerminalPicture{before_, beforeCursor_}, now));
             tally_.keys += 1;
         }
@@ -105,6 +115,7 @@ class DrawingKeyboard final : public Keyboard {
     TerminalScreen& screen_;
     const PreparedCodes& codes_;
     const Looks& looks_;
+    int cols_;
     size_t setup_;
     bool afresh_;
     size_t read_ = 0;
@@ -115,17 +126,17 @@ class DrawingKeyboard final : public Keyboard {
 
 // Plays the first house's dispatches and greeting, then setup, then the
 // measured keys, on a terminal of the given kind.
-std::optional<Tally> play(const char* kind, std::string_view setup, std::string_view measured,
-                          bool afresh) {
+std::optional<Tally> play(const char* kind, Cells cells, std::string_view setup,
+                          std::string_view measured, bool afresh) {
     const std::optional<TerminalCodes> codes = terminalCodesForType(kind);
     if (!codes) return std::nullopt;
     const ColourTier tier =
         chooseColourTier(codes->colours > 0 && !codes->foreground.empty(), codes->colours);
     PreparedCodes prepared(*codes);
-    prepared.setSize(kRows, kCols);
+    prepared.setSize(kRows, cells.cols);
     const Looks looks = looksFor(tier);
-    TerminalScreen screen(tier, true, false, *codes);
-    screen.setSize(kRows, kCols);
+    TerminalScreen screen(tier, true, false, *codes, cells.width);
+    screen.setSize(kRows, cells.cols);
 
     static const DemoDirectory directory;
     // The dispatches' key, the greeting's key (5 leaves the cursor where it
@@ -135,7 +146,7 @@ std::optional<Tally> play(const char* kind, std::string_view setup, std::string_
                                           keys.size());
     HeadlessGame run(makeDemoGame(), script, directory.path());
     DrawingKeyboard keyboard(run.machine.keyboard, run.machine.display, screen, prepared, looks,
-                             2 + setup.size(), afresh);
+                             cells.cols, 2 + setup.size(), afresh);
     Platform io = run.machine.with(keyboard, run.machine.speaker);
     Phase phase{*run.game, *run.turn, io};
     try {
@@ -151,9 +162,10 @@ std::optional<Tally> play(const char* kind, std::string_view setup, std::string_
 void measure(benchmark::State& state, std::string_view setup, std::string_view measured,
              bool afresh = false) {
     const char* kind = kKinds[state.range(0)];
+    const Cells cells = kCells[state.range(1)];
     state.SetLabel(kind);
     std::optional<Tally> tally;
-    for (auto _ : state) tally = play(kind, setup, measured, afresh);
+    for (auto _ : state) tally = play(kind, cells, setup, measured, afresh);
     if (!tally || tally->keys == 0) {
         state.SkipWithError("no terminfo entry for the terminal kind");
         return;
@@ -164,7 +176,9 @@ void measure(benchmark::State& state, std::string_view setup, std::string_view m
 }
 
 void kinds(benchmark::internal::Benchmark* b) {
-    b->ArgName("kind")->DenseRange(0, std::size(kKinds) - 1)->Unit(benchmark::kMillisecond);
+    b->ArgNames({"kind", "cells"})
+        ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kKinds) - 1, 1), {0, 1}})
+        ->Unit(benchmark::kMillisecond);
 }
 
 const std::string kWalk = "6666222244448888";

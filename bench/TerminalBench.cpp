@@ -1,7 +1,9 @@
 // What the terminal front end writes to the terminal, in bytes per key: the
 // real program (`seneschal --demo --quiet`) plays on a pseudo-terminal of
-// 80 x 30 (TERM=xterm-256color, LANG=C.UTF-8), and everything it writes after
-// a key is read from the master side until the output settles.
+// 80 x 30 in cells one column wide (--narrow), or of 84 x 30 in cells two
+// columns wide (--wide, cells:1), both with the frame (TERM=xterm-256color,
+// LANG=C.UTF-8), and everything it writes after a key is read from the master
+// side until the output settles.
 //
 // The baseline is a full repaint of the same screens: a second copy of the
 // game gets the same keys in lockstep and, after each of them, a SIGWINCH at
@@ -31,7 +33,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 30;
-constexpr int kCols = 80;
+
+// The page's cells and the terminal's columns that show them in the frame.
+struct Cells {
+    const char* option;
+    int cols;
+};
+constexpr Cells kCells[] = {{"--narrow", 80}, {"--wide", 84}};
 // Output that has paused this long is taken as the whole screen.
 constexpr int kQuietMs = 25;
 // ... and after many keys typed ahead, this long.
@@ -42,13 +50,13 @@ constexpr int kLimitMs = 5000;
 // One game of the demo on a pseudo-terminal of its own, in a fresh directory.
 class PtyGame {
   public:
-    PtyGame() {
+    explicit PtyGame(Cells cells) {
         char pattern[] = "/tmp/seneschal-bench-pty-XXXXXX";
         if (::mkdtemp(pattern) == nullptr) return;
         dir_ = pattern;
         winsize size{};
         size.ws_row = kRows;
-        size.ws_col = kCols;
+        size.ws_col = static_cast<unsigned short>(cells.cols);
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             if (::chdir(dir_.c_str()) != 0) ::_exit(127);
@@ -57,7 +65,7 @@ class PtyGame {
                            const_cast<char*>("LANG=C.UTF-8"), const_cast<char*>(tmpdir.c_str()),
                            const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
             char* argv[] = {const_cast<char*>(SENESCHAL_BIN), const_cast<char*>("--demo"),
-                            const_cast<char*>("--quiet"), nullptr};
+                            const_cast<char*>("--quiet"), const_cast<char*>(cells.option), nullptr};
             ::execve(SENESCHAL_BIN, argv, env);
             ::_exit(127);
         }
@@ -165,9 +173,9 @@ int PtyGame::waitFor(std::initializer_list<std::string_view> texts) {
 // Two copies of the game on one house's map: one for the keys, one for the repaints.
 class Pair {
   public:
-    explicit Pair(int house) {
-        ready_ = keys_.started() && repaints_.started() && reachMap(keys_, house) &&
-                 reachMap(repaints_, house);
+    Pair(int house, Cells cells) : keys_(cells), repaints_(cells) {
+        ready_ = keys_.started() && repaints_.started() && reachMap(keys_, house, cells) &&
+                 reachMap(repaints_, house, cells);
     }
     [[nodiscard]] bool ready() const { return ready_; }
 
@@ -198,19 +206,31 @@ class Pair {
     }
 
   private:
-    // Through the turns of the houses before house, to house's map.
-    static bool reachMap(PtyGame& game, int house) {
-        for (int h = 1; h <= house; ++h) {
-            const int shown = game.waitFor({"runners bring messages", "awaits orders"});
-            if (shown < 0) return false;
-            if (shown == 0 && (!game.type(" ") || game.waitFor({"awaits orders"}) != 0))
-                return false;
+    // Through the turns of the playing houses before house, to house's map.
+    static bool reachMap(PtyGame& game, int house, Cells cells) {
+        // Belmont and Corwin are computer houses: Dunmore's turn is the second.
+        const int turns = house == 1 ? 1 : 2;
+        const std::string dispatches = shown("runners bring messages", cells);
+        const std::string greeting = shown("awaits orders", cells);
+        for (int turn = 1; turn <= turns; ++turn) {
+            const int seen = game.waitFor({dispatches, greeting});
+            if (seen < 0) return false;
+            if (seen == 0 && (!game.type(" ") || game.waitFor({greeting}) != 0)) return false;
             // The greeting's key counts as a command: 5 leaves the cursor where it is.
-            if (!game.type(h == house ? "5" : "5Q")) return false;
+            if (!game.type(turn == turns ? "5" : "5Q")) return false;
         }
         settle({&game}, kSettledMs);
         game.take();
         return true;
+    }
+
+    // A text as the terminal is sent it: in wide cells each letter has a blank beside it.
+    static std::string shown(std::string_view text, Cells cells) {
+        if (cells.cols == kCells[0].cols) return std::string(text);
+        std::string spaced;
+        for (const char c : text) spaced.append(1, c).append(1, ' ');
+        spaced.pop_back();
+        return spaced;
     }
 
     PtyGame keys_;
@@ -220,7 +240,7 @@ class Pair {
 
 // Plays sequence from where setup leaves the cursor; the time is per key.
 void measure(benchmark::State& state, std::string_view setup, std::string_view sequence) {
-    Pair pair(static_cast<int>(state.range(0)));
+    Pair pair(static_cast<int>(state.range(0)), kCells[state.range(1)]);
     if (!pair.ready()) {
         state.SkipWithError("the game did not start on a pseudo-terminal");
         return;
@@ -243,8 +263,11 @@ void measure(benchmark::State& state, std::string_view setup, std::string_view s
 
 // Arden (house 1) sees the land around its vassals; Dunmore (house 4) the whole map.
 void houses(benchmark::internal::Benchmark* b) {
-    b->ArgName("house")->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(
-        benchmark::kMicrosecond);
+    b->ArgNames({"house", "cells"})
+        ->ArgsProduct({{1, 4}, {0, 1}})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 }
 
 // A square walk inside the view from the first vassal: the status rows and the cursor change.

@@ -338,7 +338,7 @@ int playInTerminal(GameState& game, StateFileLayout& layout, const Options& opti
     std::unique_ptr<Speaker> speaker = makeAudioSpeaker(options.quiet, &presenter);
     std::string error;
     std::unique_ptr<TerminalFrontEnd> terminal =
-        TerminalFrontEnd::open(machine->display, gameDirectory, error);
+        TerminalFrontEnd::open(machine->display, gameDirectory, options.cells, error);
     if (!terminal) {
         say("seneschal: " + error);
         // Nothing was played: a fresh journal goes, a resumed one stays for next time.

@@ -19,6 +19,11 @@ const char* const kUsage =
     "  --window        play in a window of its own (SDL2) instead of the terminal:\n"
     "                  F11 or Alt-Enter for full screen, F12 saves a PNG picture\n"
     "  --quiet         no sound\n"
+    "  --wide          draw each cell of the page two columns wide, the shape of a\n"
+    "                  40-column screen (the default where the terminal has 80\n"
+    "                  columns, 84 with the frame)\n"
+    "  --narrow        draw each cell one column wide (the default in narrower\n"
+    "                  terminals)\n"
     "  --resume        replay the journal of an unfinished phase without asking\n"
     "  --fresh         start afresh without asking, keeping the journal of an\n"
     "                  unfinished phase as .journal.old\n"
@@ -65,7 +70,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.window = true;
         } else if (a == "--quiet") {
             o.quiet = true;
-
+        } else if (a == "--wide" || a == "--narrow") {
+            const CellWidth cells = a == "--wide" ? CellWidth::wide : CellWidth::narrow;
+            if (o.cells != CellWidth::automatic && o.cells != cells) {
+                error = "--wide and --narrow ask for opposite things; give one of them";
+                return std::nullopt;
+            }
+            o.cells = cells;
         } else if (a == "--journal") {
             o.journal = true;
         } else if (a == "--resume") {
@@ -128,6 +139,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (o.mode == Mode::headless && o.window) {
         error = "--window is for live play, not --headless";
+        return std::nullopt;
+    }
+    // The window's cells are always wide; the headless page has no terminal columns.
+    if (o.cells != CellWidth::automatic && (o.window || o.mode == Mode::headless)) {
+        error = "--wide and --narrow are for play in the terminal";
         return std::nullopt;
     }
     if (o.outPath.empty()) o.outPath = o.statePath;

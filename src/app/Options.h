@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/terminal/FrameLayout.h"
+
 namespace seneschal {
 
 enum class Mode { play, demo, headless, help, version };
@@ -17,6 +19,9 @@ struct Options {
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
     bool quiet = false;       // --quiet: no sound
     bool window = false;      // --window: a window of its own, not the terminal
+    // --wide, --narrow: the page's cells two terminal columns wide, or one
+    // (else as wide as the terminal allows).
+    CellWidth cells = CellWidth::automatic;
     // Headless: keep an orders journal beside the state (live play always does).
     bool journal = false;
     // How to answer when the journal of an unfinished phase of the state is

@@ -52,6 +52,20 @@ TEST(Options, ResumeAndFreshAnswerTheQuestionOfAnUnfinishedJournal) {
     }
 }
 
+TEST(Options, WideAndNarrowChooseTheCellsOfThePage) {
+    struct Case {
+        std::vector<const char*> args;
+        CellWidth cells;
+    };
+    for (const Case& c : {Case{{}, CellWidth::automatic}, Case{{"--wide"}, CellWidth::wide},
+                          Case{{"--narrow", "my.state"}, CellWidth::narrow},
+                          Case{{"--demo", "--wide", "--wide"}, CellWidth::wide}}) {
+        const auto o = parse(c.args);
+        ASSERT_TRUE(o) << c.args.size();
+        EXPECT_EQ(o->cells, c.cells) << c.args.size();
+    }
+}
+
 TEST(Options, BadCommandLinesAreRefusedWithAReason) {
     struct Case {
         std::vector<const char*> args;
@@ -65,6 +79,9 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
           Case{{"--headless", "--keys", "k", "--seed", "60"}, "0..59"},
           Case{{"--headless", "--keys", "k", "--seed", "x"}, "0..59"},
           Case{{"--resume", "--fresh"}, "give one of them"},
+          Case{{"--wide", "--narrow"}, "give one of them"},
+          Case{{"--window", "--narrow"}, "for play in the terminal"},
+          Case{{"--headless", "--keys", "k", "--wide"}, "for play in the terminal"},
           Case{{"--demo", "--resume"}, "no journal to act on in a new demo game"},
           Case{{"--demo", "--fresh"}, "no journal to act on in a new demo game"},
           Case{{"--headless", "--keys", "k", "--resume"}, "go with --journal in headless play"},

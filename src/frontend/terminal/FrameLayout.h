@@ -3,6 +3,11 @@
 // terminal cell is about twice as tall as it is wide) where the terminal has
 // room for it. Without room for the frame, the page stands alone; a terminal
 // of 24 rows shows 24 of its 25 rows, those in use.
+//
+// A cell of the page takes two terminal columns where the terminal is wide
+// enough, so that the page has the shape of a 40-column screen (40 cells
+// across 80 columns, about as wide as 25 rows are tall), and one column
+// where it is not, or when the player asks for narrow cells.
 #pragma once
 
 #include "platform/TextDisplay.h"
@@ -11,46 +16,85 @@ namespace seneschal {
 
 inline constexpr int kFrameRows = 1;
 inline constexpr int kFrameCols = 2;
-inline constexpr int kNeededRows = kScreenRows + 2 * kFrameRows;  // for the frame
-inline constexpr int kNeededCols = kScreenCols + 2 * kFrameCols;
+inline constexpr int kWideCellCols = 2;
+
+// How wide a page cell is drawn: as wide as the terminal allows, or as asked.
+enum class CellWidth { automatic, wide, narrow };
+
+// The rows and columns a terminal needs for the page, with or without the
+// frame, in cells of cellCols columns.
+[[nodiscard]] constexpr int neededRows(bool framed) {
+    return kScreenRows + (framed ? 2 * kFrameRows : 0);
+}
+[[nodiscard]] constexpr int neededCols(bool framed, int cellCols) {
+    return kScreenCols * cellCols + (framed ? 2 * kFrameCols : 0);
+}
 // The least a terminal must have for the page alone: its columns, and all its
 // rows but one.
 inline constexpr int kLeastRows = kScreenRows - 1;
-inline constexpr int kLeastCols = kScreenCols;
 
 struct FrameLayout {
     bool fits = false;
     bool framed = false;          // the frame is drawn round the page
+    int cellCols = 1;             // terminal columns per page cell
     int frameTop = 0;             // 0-based terminal row and column of the frame's corner
     int frameLeft = 0;            // (of the page's own corner when there is no frame)
     int shownRows = kScreenRows;  // the page's rows the terminal shows
     int firstRow = 1;             // the page's row shown at the top
 
-    // The terminal cell of the page's row and column (both from 1).
+    // The terminal cell of the page's row and column (both from 1); the first
+    // column of a wide cell.
     [[nodiscard]] int rowOf(int pageRow) const {
         return frameTop + (framed ? kFrameRows : 0) + pageRow - firstRow;
     }
     [[nodiscard]] int colOf(int pageCol) const {
-        return frameLeft + (framed ? kFrameCols : 0) + pageCol - 1;
+        return frameLeft + (framed ? kFrameCols : 0) + (pageCol - 1) * cellCols;
     }
     [[nodiscard]] bool rowShown(int pageRow) const {
         return pageRow >= firstRow && pageRow < firstRow + shownRows;
     }
+    // The page's row and column (from 1) under a terminal cell; 0 outside the page.
+    [[nodiscard]] int pageRowAt(int y) const {
+        const int row = y - rowOf(firstRow) + firstRow;
+        return fits && rowShown(row) ? row : 0;
+    }
+    [[nodiscard]] int pageColAt(int x) const {
+        const int offset = x - colOf(1);
+        return fits && offset >= 0 && offset < kScreenCols * cellCols ? offset / cellCols + 1 : 0;
+    }
+    // The frame's size, or the page's where there is none.
+    [[nodiscard]] int rows() const { return framed ? neededRows(true) : shownRows; }
+    [[nodiscard]] int cols() const { return neededCols(framed, cellCols); }
 };
 
-[[nodiscard]] constexpr FrameLayout layoutFor(int terminalRows, int terminalCols) {
+namespace detail {
+
+constexpr FrameLayout layoutIn(int terminalRows, int terminalCols, int cellCols) {
     FrameLayout layout;
-    if (terminalRows >= kNeededRows && terminalCols >= kNeededCols) {
+    layout.cellCols = cellCols;
+    if (terminalRows >= neededRows(true) && terminalCols >= neededCols(true, cellCols)) {
         layout.fits = layout.framed = true;
-        layout.frameTop = (terminalRows - kNeededRows) / 2;
-        layout.frameLeft = (terminalCols - kNeededCols) / 2;
-    } else if (terminalRows >= kLeastRows && terminalCols >= kLeastCols) {
+    } else if (terminalRows >= kLeastRows && terminalCols >= neededCols(false, cellCols)) {
         layout.fits = true;
         layout.shownRows = terminalRows >= kScreenRows ? kScreenRows : kLeastRows;
-        layout.frameTop = (terminalRows - layout.shownRows) / 2;
-        layout.frameLeft = (terminalCols - kScreenCols) / 2;
+    }
+    if (layout.fits) {
+        layout.frameTop = (terminalRows - layout.rows()) / 2;
+        layout.frameLeft = (terminalCols - layout.cols()) / 2;
     }
     return layout;
+}
+
+}  // namespace detail
+
+// Wide cells wherever the page fits in them (the frame coming with them from
+// 84 columns), narrow ones below that.
+[[nodiscard]] constexpr FrameLayout layoutFor(int terminalRows, int terminalCols,
+                                              CellWidth width = CellWidth::automatic) {
+    if (width == CellWidth::narrow) return detail::layoutIn(terminalRows, terminalCols, 1);
+    const FrameLayout wide = detail::layoutIn(terminalRows, terminalCols, kWideCellCols);
+    if (wide.fits || width == CellWidth::wide) return wide;
+    return detail::layoutIn(terminalRows, terminalCols, 1);
 }
 
 // The page the display shows, kept to its pages whatever the number says.

@@ -35,6 +35,35 @@ constexpr std::array<char, 256> buildStandIns() {
     return t;
 }
 
+// What the second column of a wide cell shows for the box characters and
+// blocks of bytes 176..223: the block again, or the line that leaves the
+// character to the right.
+enum class RightHalf : char { blank, same, single, doubled, full };
+// clang-format off
+constexpr RightHalf kRightHalf[48] = {
+    // 176..191: shades, then the box characters without a line to the right
+    RightHalf::same,  RightHalf::same,   RightHalf::same,    RightHalf::blank,
+    RightHalf::blank, RightHalf::blank,  RightHalf::blank,   RightHalf::blank,
+    RightHalf::blank, RightHalf::blank,  RightHalf::blank,   RightHalf::blank,
+    RightHalf::blank, RightHalf::blank,  RightHalf::blank,   RightHalf::blank,
+    // 192..207: the lines going right, single and double
+    RightHalf::single,  RightHalf::single,  RightHalf::single,  RightHalf::single,
+    RightHalf::single,  RightHalf::single,  RightHalf::doubled, RightHalf::single,
+    RightHalf::doubled, RightHalf::doubled, RightHalf::doubled, RightHalf::doubled,
+    RightHalf::doubled, RightHalf::doubled, RightHalf::doubled, RightHalf::doubled,
+    // 208..223: the last lines going right, two corners going left, the blocks
+    RightHalf::single,  RightHalf::doubled, RightHalf::single,  RightHalf::single,
+    RightHalf::doubled, RightHalf::doubled, RightHalf::single,  RightHalf::single,
+    RightHalf::doubled, RightHalf::blank,   RightHalf::single,  RightHalf::same,
+    RightHalf::same,    RightHalf::blank,   RightHalf::full,    RightHalf::same,
+};
+// clang-format on
+
+constexpr uint8_t kFullBlock = 219;
+constexpr uint8_t kLeftHalfBlock = 221;
+constexpr uint8_t kSingleLine = 196;
+constexpr uint8_t kDoubleLine = 205;
+
 }  // namespace
 
 const std::array<char, 256> asciiStandIn = buildStandIns();
@@ -42,6 +71,33 @@ const std::array<char, 256> asciiStandIn = buildStandIns();
 char32_t glyphFor(uint8_t byte, bool unicode) {
     if (unicode) return cp437ToUnicode[byte];
     return static_cast<char32_t>(static_cast<unsigned char>(asciiStandIn[byte]));
+}
+
+WideGlyph wideGlyphFor(uint8_t byte, bool unicode) {
+    const char32_t glyph = glyphFor(byte, unicode);
+    if (byte < 176 || byte > 223) return {glyph, U' '};
+    RightHalf half = kRightHalf[byte - 176];
+    // Among the ASCII stand-ins only the lines and corners join: a line goes
+    // on as itself, a corner by its line, and '#' for ramparts stays a mark
+    // of its own.
+    if (!unicode && (half == RightHalf::single || half == RightHalf::doubled) && glyph != U'+') {
+        half = glyph == U'-' || glyph == U'=' ? RightHalf::same : RightHalf::blank;
+    }
+    switch (half) {
+        case RightHalf::blank:
+            break;
+        case RightHalf::same:
+            return {glyph, glyph};
+        case RightHalf::single:
+            return {glyph, glyphFor(kSingleLine, unicode)};
+        case RightHalf::doubled:
+            return {glyph, glyphFor(kDoubleLine, unicode)};
+        case RightHalf::full:
+            return {U' ', glyphFor(kFullBlock, unicode)};
+    }
+    // The left half block fills the first column alone.
+    if (byte == kLeftHalfBlock) return {glyphFor(kFullBlock, unicode), U' '};
+    return {glyph, U' '};
 }
 
 }  // namespace seneschal

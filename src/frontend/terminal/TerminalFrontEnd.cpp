@@ -55,8 +55,9 @@ int escapeDelayFrom(const char* value) {
     return std::min(ms, kMaxEscapeDelayMs);
 }
 
-TerminalFrontEnd::TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory)
-    : display_(display), screenshotDirectory_(std::move(screenshotDirectory)) {}
+TerminalFrontEnd::TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory,
+                                   CellWidth width)
+    : display_(display), screenshotDirectory_(std::move(screenshotDirectory)), width_(width) {}
 
 bool TerminalFrontEnd::terminalAvailable(std::string& error) {
     if (::isatty(kInput) != 0 && ::isatty(kOutput) != 0) return true;
@@ -66,10 +67,10 @@ bool TerminalFrontEnd::terminalAvailable(std::string& error) {
 
 std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(const TextDisplay& display,
                                                          std::string screenshotDirectory,
-                                                         std::string& error) {
+                                                         CellWidth width, std::string& error) {
     if (!terminalAvailable(error)) return nullptr;
     std::unique_ptr<TerminalFrontEnd> frontEnd(
-        new TerminalFrontEnd(display, std::move(screenshotDirectory)));
+        new TerminalFrontEnd(display, std::move(screenshotDirectory), width));
     if (!frontEnd->start(error)) return nullptr;
     return frontEnd;
 }
@@ -126,7 +127,7 @@ bool TerminalFrontEnd::start(std::string& error) {
     send(cursorShape_);
     decoder_ = KeyDecoder(utf8);
     escapeDelayMs_ = escapeDelayFrom(std::getenv("ESCDELAY"));
-    screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr, codes);
+    screen_ = std::make_unique<TerminalScreen>(tier, utf8, setShape != nullptr, codes, width_);
     screen_->setSize(LINES, COLS);
     setTitleCodes();
     // The window's title is the player's again when the game ends, whichever way.

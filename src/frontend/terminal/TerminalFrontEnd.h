@@ -33,11 +33,12 @@ struct TerminalStop {
 
 class TerminalFrontEnd final : public LiveFrontEnd {
   public:
-    // Takes over the terminal on standard input and output. Screenshots go to
-    // screenshotDirectory (empty: the current directory). Null, with error
-    // set, when there is no usable terminal.
+    // Takes over the terminal on standard input and output, with page cells
+    // as wide as width says. Screenshots go to screenshotDirectory (empty:
+    // the current directory). Null, with error set, when there is no usable
+    // terminal.
     static std::unique_ptr<TerminalFrontEnd> open(const TextDisplay& display,
-                                                  std::string screenshotDirectory,
+                                                  std::string screenshotDirectory, CellWidth width,
                                                   std::string& error);
     // False, with error set, when standard input and output are not a terminal.
     static bool terminalAvailable(std::string& error);
@@ -66,7 +67,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
 
   private:
     struct Capabilities;
-    TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory);
+    TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory, CellWidth width);
     bool start(std::string& error);
     void checkStop() const;
     void setTitleCodes();
@@ -86,6 +87,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
 
     const TextDisplay& display_;
     std::string screenshotDirectory_;
+    CellWidth width_;
     std::string warning_;
     ::screen* curses_ = nullptr;
     bool closed_ = false;  // the terminal is given back; curses' memory stays until the end

@@ -47,28 +47,32 @@ Looks looksFor(ColourTier tier) {
 }
 
 TerminalScreen::TerminalScreen(ColourTier tier, bool unicode, bool blockCursorShape,
-                               const TerminalCodes& codes)
-    : writer_(codes, looksFor(tier), unicode, !blockCursorShape) {
+                               const TerminalCodes& codes, CellWidth width)
+    : width_(width), writer_(codes, looksFor(tier), unicode, !blockCursorShape) {
     // Room for the frame's lines and the title made of them: changing them
     // while the game runs takes no memory.
     for (std::string* line : {&note_, &heading_}) line->reserve(kLineRoom);
     for (std::string* title : {&title_, &sentTitle_}) title->reserve(3 * kLineRoom);
+    // A character the terminal would draw two cells wide (or not at all)
+    // would push the rest of the row out of place.
+    const auto oneColumn = [unicode](char32_t glyph) {
+        return !unicode || ::wcwidth(static_cast<wchar_t>(glyph)) == 1;
+    };
     for (int b = 0; b < 256; ++b) {
-        char32_t glyph = glyphFor(static_cast<uint8_t>(b), unicode);
-        // A character the terminal would draw two cells wide (or not at all)
-        // would push the rest of the row out of place.
-        if (unicode && ::wcwidth(static_cast<wchar_t>(glyph)) != 1) {
-            glyph = glyphFor(static_cast<uint8_t>(b), false);
-        }
-        glyphs_[b] = glyph;
-        blank_[b] = terminalColours(static_cast<uint8_t>(b), tier).blank;
+        const auto byte = static_cast<uint8_t>(b);
+        const char32_t glyph = glyphFor(byte, unicode);
+        glyphs_[b] = oneColumn(glyph) ? glyph : glyphFor(byte, false);
+        const WideGlyph wide = wideGlyphFor(byte, unicode);
+        wideGlyphs_[b] =
+            oneColumn(wide.left) && oneColumn(wide.right) ? wide : wideGlyphFor(byte, false);
+        blank_[b] = terminalColours(byte, tier).blank;
     }
 }
 
 void TerminalScreen::setSize(int rows, int cols) {
     rows_ = std::max(rows, 0);
     cols_ = std::max(cols, 0);
-    layout_ = layoutFor(rows_, cols_);
+    layout_ = layoutFor(rows_, cols_, width_);
     picture_.assign(static_cast<size_t>(rows_) * cols_, TerminalCell{});
     writer_.setSize(rows_, cols_);
     stale_ = true;
@@ -137,7 +141,10 @@ void TerminalScreen::appendTitle() {
         if (!title_.empty()) title_ += " - ";
         title_ += note_;
     } else {
-        title_ += " (the frame and its hints from 44 x 27)";
+        char size[64];
+        std::snprintf(size, sizeof size, " (the frame and its hints from %d x %d)",
+                      neededCols(true, layout_.cellCols), neededRows(true));
+        title_ += size;
     }
     if (title_ == sentTitle_) return;
     sentTitle_ = title_;
@@ -161,7 +168,7 @@ std::string_view TerminalScreen::draw(const TextDisplay& display) {
         if (layout_.framed) {
             pictureFrame(display.border());
             pictureLine(layout_.frameTop, heading_, display.border());
-            pictureLine(layout_.frameTop + kNeededRows - 1, note_, display.border());
+            pictureLine(layout_.frameTop + layout_.rows() - 1, note_, display.border());
         }
         picturePage(display);
         cursor.shown = display.cursorShown() && layout_.rowShown(display.printRow());
@@ -190,10 +197,12 @@ void TerminalScreen::pictureFrame(int border) {
     const uint8_t attr = frameAttribute(border);
     const int top = layout_.frameTop;
     const int left = layout_.frameLeft;
-    for (int y = top; y < top + kNeededRows; ++y) {
-        const bool edgeRow = y < top + kFrameRows || y >= top + kNeededRows - kFrameRows;
-        for (int x = left; x < left + kNeededCols; ++x) {
-            const bool edgeCol = x < left + kFrameCols || x >= left + kNeededCols - kFrameCols;
+    const int rows = layout_.rows();
+    const int cols = layout_.cols();
+    for (int y = top; y < top + rows; ++y) {
+        const bool edgeRow = y < top + kFrameRows || y >= top + rows - kFrameRows;
+        for (int x = left; x < left + cols; ++x) {
+            const bool edgeCol = x < left + kFrameCols || x >= left + cols - kFrameCols;
             if (edgeRow || edgeCol) put(y, x, U' ', attr);
         }
     }
@@ -205,7 +214,7 @@ void TerminalScreen::pictureLine(int y, std::string_view line, int border) {
     // sides as far as the terminal goes.
     const std::string_view text = line.substr(0, static_cast<size_t>(cols_));
     const int start =
-        std::clamp(layout_.frameLeft + (kNeededCols - static_cast<int>(text.size())) / 2, 0,
+        std::clamp(layout_.frameLeft + (layout_.cols() - static_cast<int>(text.size())) / 2, 0,
                    cols_ - static_cast<int>(text.size()));
     const uint8_t marked = noteAttribute(border);
     for (size_t k = 0; k < text.size(); ++k) {
@@ -220,7 +229,17 @@ void TerminalScreen::picturePage(const TextDisplay& display) {
             const int offset = cellOffset(row, col);
             const uint8_t ch = page[offset];
             const uint8_t attr = page[offset + 1];
-            put(layout_.rowOf(row), layout_.colOf(col), blank_[attr] ? U' ' : glyphs_[ch], attr);
+            const int y = layout_.rowOf(row);
+            const int x = layout_.colOf(col);
+            if (layout_.cellCols == 1) {
+                put(y, x, blank_[attr] ? U' ' : glyphs_[ch], attr);
+            } else if (blank_[attr]) {
+                put(y, x, U' ', attr);
+                put(y, x + 1, U' ', attr);
+            } else {
+                put(y, x, wideGlyphs_[ch].left, attr);
+                put(y, x + 1, wideGlyphs_[ch].right, attr);
+            }
         }
     }
 }
@@ -228,7 +247,8 @@ void TerminalScreen::picturePage(const TextDisplay& display) {
 void TerminalScreen::pictureTooSmall() {
     // Short lines, so that they can be read in a narrow terminal too.
     char need[40];
-    std::snprintf(need, sizeof need, "of %d columns and %d rows;", kLeastCols, kLeastRows);
+    std::snprintf(need, sizeof need, "of %d columns and %d rows;",
+                  neededCols(false, layout_.cellCols), kLeastRows);
     char now[40];
     std::snprintf(now, sizeof now, "this one has %d and %d.", cols_, rows_);
     const char* lines[] = {"The game needs a terminal", need, now, "Please make it larger."};

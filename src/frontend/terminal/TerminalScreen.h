@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/terminal/FrameLayout.h"
+#include "frontend/terminal/Glyphs.h"
 #include "frontend/terminal/Palette.h"
 #include "frontend/terminal/TerminalCodes.h"
 #include "frontend/terminal/TerminalWriter.h"
@@ -22,13 +23,16 @@ namespace seneschal {
 class TerminalScreen {
   public:
     // unicode: the terminal shows UTF-8. blockCursorShape: the cursor is a
-    // block already, so the plain visible cursor will do.
-    TerminalScreen(ColourTier tier, bool unicode, bool blockCursorShape,
-                   const TerminalCodes& codes);
+    // block already, so the plain visible cursor will do. width: how wide a
+    // page cell is drawn.
+    TerminalScreen(ColourTier tier, bool unicode, bool blockCursorShape, const TerminalCodes& codes,
+                   CellWidth width);
 
     // The terminal's size changed (or is first known): everything is drawn afresh.
     void setSize(int rows, int cols);
     [[nodiscard]] bool fits() const { return layout_.fits; }
+    // Where the page stands on the terminal.
+    [[nodiscard]] const FrameLayout& layout() const { return layout_; }
     // A line on the bottom of the frame, outside the game's rows; empty for none.
     void setNote(std::string_view note);
     // A line on the top of the frame: whose turn it is; empty for none.
@@ -56,7 +60,9 @@ class TerminalScreen {
     void put(int y, int x, char32_t glyph, uint16_t style);
 
     std::array<char32_t, 256> glyphs_{};
+    std::array<WideGlyph, 256> wideGlyphs_{};
     std::array<bool, 256> blank_{};  // attributes whose character cannot be seen
+    CellWidth width_;
     int rows_ = 0;
     int cols_ = 0;
     FrameLayout layout_;

@@ -15,6 +15,8 @@ constexpr TerminalCell kBlankCell{U' ', kPlainStyle};
 
 // A scroll costs about as much as writing two rows.
 constexpr int kMinScrollGain = 2;
+// A row's cells are shifted by one column, or by two: a wide cell.
+constexpr int kMostShiftCols = 2;
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -166,9 +168,10 @@ void TerminalWriter::scrollMovedLines(std::span<const TerminalCell> want, std::s
     }
 }
 
-// A row whose changed stretch moved a column left (or right) as a whole: one
-// character deleted at one end and one inserted at the other put the stretch
-// in place and leave the rest of the row, frame and margins, where it was.
+// A row whose changed stretch moved a column left (or right) as a whole, or
+// two (the map's wide cells): characters deleted at one end and as many
+// inserted at the other put the stretch in place and leave the rest of the
+// row, frame and margins, where it was.
 TerminalWriter::Shift TerminalWriter::shiftFor(std::span<const TerminalCell> row, int y) {
     if (codes_.raw().insertChars.empty() ||
         (codes_.deleteChar.empty() && codes_.raw().deleteChars.empty()))
@@ -179,17 +182,28 @@ TerminalWriter::Shift TerminalWriter::shiftFor(std::span<const TerminalCell> row
     if (first == cols_) return {};
     int last = cols_ - 1;
     while (row[last] == h[last]) --last;
-    if (last - first < 2) return {};
     int inPlace = 0;
-    int movedLeft = 1;  // the cell that comes in at the end is new
-    int movedRight = 1;
-    for (int x = first; x <= last; ++x) {
-        inPlace += row[x] != h[x] ? 1 : 0;
-        if (x < last) movedLeft += row[x] != h[x + 1] ? 1 : 0;
-        if (x > first) movedRight += row[x] != h[x - 1] ? 1 : 0;
+    for (int x = first; x <= last; ++x) inPlace += row[x] != h[x] ? 1 : 0;
+    Shift best;
+    int bestCells = inPlace;
+    for (int by = 1; by <= kMostShiftCols; ++by) {
+        if (last - first < by + 1) break;
+        int movedLeft = by;  // the cells that come in at the end are new
+        int movedRight = by;
+        for (int x = first; x <= last; ++x) {
+            if (x <= last - by) movedLeft += row[x] != h[x + by] ? 1 : 0;
+            if (x >= first + by) movedRight += row[x] != h[x - by] ? 1 : 0;
+        }
+        if (movedLeft < bestCells) {
+            bestCells = movedLeft;
+            best = Shift{first, last - by + 1, by};
+        }
+        if (movedRight < bestCells) {
+            bestCells = movedRight;
+            best = Shift{last - by + 1, first, by};
+        }
     }
-    if (std::min(movedLeft, movedRight) >= inPlace) return {};
-    return movedLeft <= movedRight ? Shift{first, last} : Shift{last, first};
+    return best;
 }
 
 // The cells of row y written as they are, or shifted first when that comes
@@ -204,8 +218,8 @@ void TerminalWriter::updateRow(std::span<const TerminalCell> want, int y, std::s
     const Trial before = remember();
     savedRow_.assign(shownRow(y), shownRow(y) + cols_);
     shifted_.clear();
-    deleteCharAt(y, shift.deleteAt, shifted_);
-    insertCharAt(y, shift.insertAt, shifted_);
+    deleteCharsAt(y, shift.deleteAt, shift.count, shifted_);
+    insertCharsAt(y, shift.insertAt, shift.count, shifted_);
     writeChangedCells(row, y, shifted_);
     const Trial afterShift = remember();
     afterShiftRow_.assign(shownRow(y), shownRow(y) + cols_);
@@ -232,24 +246,25 @@ void TerminalWriter::recall(const Trial& trial, const std::vector<TerminalCell>&
     lookKnown_ = trial.lookKnown;
 }
 
-void TerminalWriter::deleteCharAt(int y, int x, std::string& out) {
+void TerminalWriter::deleteCharsAt(int y, int x, int count, std::string& out) {
     moveTo(y, x, out);
-    if (!codes_.deleteChar.empty()) {
-        out += codes_.deleteChar;
+    if (!codes_.raw().deleteChars.empty() && (count > 1 || codes_.deleteChar.empty())) {
+        out += codes_.deleteChars(count);
     } else {
-        out += codes_.deleteChars(1);
+        for (int i = 0; i < count; ++i) out += codes_.deleteChar;
     }
     TerminalCell* h = shownRow(y);
-    std::copy(h + x + 1, h + cols_, h + x);
-    h[cols_ - 1] = kUnknownCell;  // a blank in the background in force
+    std::copy(h + x + count, h + cols_, h + x);
+    // Blanks in the background in force come in at the end.
+    std::fill(h + cols_ - count, h + cols_, kUnknownCell);
 }
 
-void TerminalWriter::insertCharAt(int y, int x, std::string& out) {
+void TerminalWriter::insertCharsAt(int y, int x, int count, std::string& out) {
     moveTo(y, x, out);
-    out += codes_.insertChars(1);
+    out += codes_.insertChars(count);
     TerminalCell* h = shownRow(y);
-    std::copy_backward(h + x, h + cols_ - 1, h + cols_);
-    h[x] = kUnknownCell;
+    std::copy_backward(h + x, h + cols_ - count, h + cols_);
+    std::fill(h + x, h + x + count, kUnknownCell);
 }
 
 void TerminalWriter::writeChangedCells(std::span<const TerminalCell> w, int y, std::string& out) {

@@ -1,7 +1,8 @@
 // Brings a terminal from what it shows to a wanted picture of cells in few
 // bytes. It keeps a copy of what the terminal shows; lines that moved a row up
-// or down are scrolled there, the cells of a row that moved a column left or
-// right are shifted with a character deleted and one inserted, and then only
+// or down are scrolled there, the cells of a row that moved a column or two
+// (a wide cell) left or right are shifted with characters deleted and as many
+// inserted, and then only
 // the cells that still differ are written, with colours and attributes sent
 // only where they change and the shortest cursor motion the terminal offers;
 // a run of one character is sent once and repeated, blanks erased, where that
@@ -72,10 +73,11 @@ class TerminalWriter {
   private:
     void clearScreen(std::string& out);
     void scrollMovedLines(std::span<const TerminalCell> want, std::string& out);
-    // A column shift: a character deleted at one place and one inserted at another.
+    // A column shift: characters deleted at one place and as many inserted at another.
     struct Shift {
         int deleteAt = -1;
         int insertAt = -1;
+        int count = 0;
     };
     // What the writer knows beside the cells, kept while it tries a row two ways.
     struct Trial {
@@ -96,8 +98,8 @@ class TerminalWriter {
     [[nodiscard]] std::string_view motionBetween(int fromY, int fromX, int y, int x) const;
     void setLook(uint16_t style, std::string& out);
     void put(const TerminalCell& cell, int y, int x, std::string& out);
-    void deleteCharAt(int y, int x, std::string& out);
-    void insertCharAt(int y, int x, std::string& out);
+    void deleteCharsAt(int y, int x, int count, std::string& out);
+    void insertCharsAt(int y, int x, int count, std::string& out);
     void placeCursor(CursorPlace cursor, std::string& out);
     [[nodiscard]] bool rowShows(std::span<const TerminalCell> want, int wantRow,
                                 int shownRow) const;

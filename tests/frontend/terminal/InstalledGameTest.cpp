@@ -71,7 +71,7 @@ TEST_F(InstalledGame, AWorldOfItsOwnPlaysFromAnotherDirectory) {
     TmuxSession session(
         tmux, dir_.path(),
         joined({"cd ", dir_.path(), "/elsewhere && TERM=xterm-256color LANG=C.UTF-8 ", prefix_,
-                "/bin/seneschal --quiet \"", game,
+                "/bin/seneschal --quiet --narrow \"", game,
                 "/world.state\"; echo SENESCHAL-EXIT=$?; sleep 60"}),
         90, 30);
     ASSERT_TRUE(session.started());
@@ -111,7 +111,7 @@ TEST_F(InstalledGame, AGameGoesOnToItsNextYear) {
     TmuxSession session(
         tmux, dir_.path(),
         joined({"cd ", dir_.path(), "/elsewhere && TERM=xterm-256color LANG=C.UTF-8 ", prefix_,
-                "/bin/seneschal --quiet \"", game,
+                "/bin/seneschal --quiet --narrow \"", game,
                 "/world.state\"; echo SENESCHAL-EXIT=$?; sleep 60"}),
         90, 30);
     ASSERT_TRUE(session.started());

@@ -31,13 +31,13 @@ TEST(JournalLoss, IsSaidOnTheFrameAtOnceAndOnlyWhatIsKeptIsClaimed) {
     const std::string state = dir.path() + "/game.state";
     makeState(state);
     // Files of at most a block or two: the journal fills after some hundred keys.
-    std::ofstream(dir.path() + "/play.sh")
-        << "trap : INT\n"
-        << "cd '" << dir.path() << "'\n"
-        << "ulimit -f 1\n"
-        << "ESCDELAY=25 TERM=xterm LANG=C.UTF-8 '" << SENESCHAL_BIN << "' --quiet game.state\n"
-        << "echo SENESCHAL-EXIT=$?\n"
-        << "exec sleep 60\n";
+    std::ofstream(dir.path() + "/play.sh") << "trap : INT\n"
+                                           << "cd '" << dir.path() << "'\n"
+                                           << "ulimit -f 1\n"
+                                           << "ESCDELAY=25 TERM=xterm LANG=C.UTF-8 '"
+                                           << SENESCHAL_BIN << "' --quiet --narrow game.state\n"
+                                           << "echo SENESCHAL-EXIT=$?\n"
+                                           << "exec sleep 60\n";
     TmuxSession session(tmux, dir.path(), "sh " + dir.path() + "/play.sh", 80, 30);
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.waitFor("thy seneschal awaits orders")) << session.capture();
@@ -70,7 +70,7 @@ TEST(LiveSave, AStateThatCannotBeSavedIsSavedUnderAFreshNameInTheTemporaryDirect
         << "trap : INT\n"
         << "cd '" << dir.path() << "'\n"
         << "TMPDIR='" << dir.path() << "' ESCDELAY=25 TERM=xterm LANG=C.UTF-8 '" << SENESCHAL_BIN
-        << "' --quiet game.state\n"
+        << "' --quiet --narrow game.state\n"
         << "echo SENESCHAL-EXIT=$?\n"
         << "exec sleep 60\n";
     TmuxSession session(tmux, dir.path(), "sh " + dir.path() + "/play.sh", 80, 30);

@@ -83,14 +83,15 @@ class TerminalGame : public ::testing::Test {
             << "trap : INT\n"
             << "cd '" << dir_.path() << "'\n"
             << environment_ << " TMPDIR='" << dir_.path() << "' TERM=" << terminalType_
-            << " LANG=C.UTF-8 ESCDELAY=25 '" << SENESCHAL_BIN << "' --demo --quiet\n"
+            << " LANG=C.UTF-8 ESCDELAY=25 '" << SENESCHAL_BIN << "' --demo --quiet " << cells_
+            << "\n"
             << "echo SENESCHAL-EXIT=$?\n"
             << "stty -a\n"
             // While a test leaves a file "again" the same game is played once more,
             // with the options the file holds.
             << "cd seneschal-demo-* 2>/dev/null && while [ -f ../again ]; do"
             << " options=$(cat ../again); rm ../again; ESCDELAY=25 '" << SENESCHAL_BIN
-            << "' --quiet $options game.state; echo SENESCHAL-AGAIN=$?; done\n"
+            << "' --quiet " << cells_ << " $options game.state; echo SENESCHAL-AGAIN=$?; done\n"
             << "exec sleep 60\n";
         session_ = std::make_unique<TmuxSession>(tmux_, dir_.path(),
                                                  "sh " + dir_.path() + "/play.sh", kCols, kRows);
@@ -146,6 +147,7 @@ class TerminalGame : public ::testing::Test {
 
     std::string terminalType_ = "xterm-256color";  // the game's TERM
     std::string environment_;                      // more variables for the game
+    std::string cells_ = "--narrow";               // the page's cells, one column each
     std::string tmux_;
     TempDirectory dir_;
     std::unique_ptr<TmuxSession> session_;
@@ -461,7 +463,7 @@ TEST(TerminalGameStopped, ComesBackWithItsScreenWhole) {
                         kCols, kRows);
     ASSERT_TRUE(session.started());
     session.send("\"cd " + dir.path() + " && TMPDIR=" + dir.path() + " " + SENESCHAL_BIN +
-                 " --demo --quiet\" Enter");
+                 " --demo --quiet --narrow\" Enter");
     ASSERT_TRUE(session.waitFor("runners bring messages")) << session.capture();
     session.send("Space");
     ASSERT_TRUE(session.waitFor("awaits orders")) << session.capture();

@@ -35,7 +35,10 @@ struct Utf8Locale {
 
 class Screen : public ::testing::Test {
   protected:
-    Screen() { screen_.setSize(kRows, kCols); }
+    explicit Screen(CellWidth width = CellWidth::narrow)
+        : width_(width), screen_(ColourTier::cube256, true, true, xtermCodes(), width) {
+        screen_.setSize(kRows, kCols);
+    }
 
     Utf8Locale locale_;
     void draw() { term_.feed(screen_.draw(display_)); }
@@ -70,7 +73,7 @@ class Screen : public ::testing::Test {
 
     // The terminal shows what a terminal drawn afresh shows.
     void expectSameAsFresh() {
-        TerminalScreen fresh(ColourTier::cube256, true, true, xtermCodes());
+        TerminalScreen fresh(ColourTier::cube256, true, true, xtermCodes(), width_);
         fresh.setSize(kRows, kCols);
         MiniTerminal freshTerm(kRows, kCols);
         freshTerm.feed(fresh.draw(display_));
@@ -87,8 +90,9 @@ class Screen : public ::testing::Test {
         EXPECT_TRUE(term_.unknown().empty());
     }
 
+    CellWidth width_;
     TextDisplay display_;
-    TerminalScreen screen_{ColourTier::cube256, true, true, xtermCodes()};
+    TerminalScreen screen_;
     MiniTerminal term_{kRows, kCols};
 };
 
@@ -218,6 +222,78 @@ TEST_F(Screen, AScrolledAndShiftedMapShowsTheSameAsOneDrawnAfresh) {
         draw();
         expectSameAsFresh();
     }
+}
+
+// The page in cells two columns wide: 40 cells across 80 columns, in the
+// frame from 84.
+class WideScreen : public Screen {
+  protected:
+    WideScreen() : Screen(CellWidth::wide) {}
+};
+
+TEST_F(WideScreen, EachCellTakesTwoColumnsAndBlocksAndLinesJoin) {
+    display_.setBorder(kBlue);
+    display_.setColours(kYellow, kBlack);
+    display_.locate(1, 1);
+    display_.print("Hi");
+    display_.putCell(0, 2, 1, 0xB0, attribute(kLightGreen, kBlack));  // forest
+    display_.putCell(0, 2, 2, 0xD8, attribute(kYellow, kRed));        // ramparts
+    display_.putCell(0, 25, 40, 0xDB, attribute(kRed, kBlack));       // a band's block
+    display_.locate(3, 5);
+    draw();
+    // In 80 columns the page has no room for the frame: it starts at row 2.
+    EXPECT_EQ(term_.text(2).substr(0, 8), "H i     ");
+    EXPECT_EQ(term_.at(2, 0).foreground, cube(kYellow));
+    EXPECT_EQ(term_.at(2, 1).background, cube(kBlack));
+    const char32_t joined[] = {U'\u2591', U'\u2591', U'\u256a', U'\u2550'};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(term_.at(3, x).glyph, joined[x]) << x;
+    EXPECT_EQ(term_.at(3, 3).background, cube(kRed)) << "both columns in the cell's colours";
+    EXPECT_EQ(term_.at(26, 78).glyph, U'\u2588');
+    EXPECT_EQ(term_.at(26, 79).glyph, U'\u2588');
+    EXPECT_EQ(term_.cursorRow(), 4);
+    EXPECT_EQ(term_.cursorCol(), 8) << "on the first column of the cell";
+
+    term_.resize(kRows, 84);
+    screen_.setSize(kRows, 84);
+    draw();
+    EXPECT_EQ(term_.at(1, 0).background, cube(kBlue)) << "the frame from 84 columns";
+    EXPECT_EQ(term_.text(2).substr(2, 4), "H i ");
+    EXPECT_EQ(term_.cursorCol(), 2 + 8);
+}
+
+TEST_F(WideScreen, AScrolledAndShiftedMapShowsTheSameAsOneDrawnAfresh) {
+    showMap(0, 0);
+    draw();
+    int vr = 0;
+    int vc = 0;
+    const struct {
+        int dr, dc;
+    } steps[] = {{1, 0}, {0, 1}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 0}};
+    for (const auto& step : steps) {
+        vr += step.dr;
+        vc += step.dc;
+        showMap(vr, vc);
+        draw();
+        SCOPED_TRACE("view at " + std::to_string(vr) + ", " + std::to_string(vc));
+        expectSameAsFresh();
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The view moved a cell sideways costs a fraction of the map drawn afresh:
+// each row's cells are shifted by the two columns of a cell.
+TEST_F(WideScreen, AHorizontalStepShiftsTheRowsByACell) {
+    showMap(0, 0);
+    draw();
+    showMap(0, 1);
+    const std::string step(screen_.draw(display_));
+    term_.feed(step);
+    TerminalScreen fresh(ColourTier::cube256, true, true, xtermCodes(), CellWidth::wide);
+    fresh.setSize(kRows, kCols);
+    const size_t afresh = fresh.draw(display_).size();
+    EXPECT_NE(step.find("\x1b[2P"), std::string::npos);
+    EXPECT_LT(step.size() * 4, afresh) << step.size() << " bytes against " << afresh;
+    expectSameAsFresh();
 }
 
 }  // namespace

@@ -103,16 +103,18 @@ class Pictures {
         const int fresh = up ? bottom : top;
         for (int x = 0; x < cols_; ++x) at(fresh, x) = any();
     }
+    // A stretch of rows moved a column, or two (a wide cell), left or right.
     void moveCells() {
+        const int by = 1 + pick(2);
         const int left = pick(cols_ - 2);
         const int right = left + 2 + pick(cols_ - left - 2);
         for (int y = pick(rows_), n = 1 + pick(rows_); y < rows_ && n > 0; ++y, --n) {
             if (pick(2) == 0) {
-                for (int x = left; x < right; ++x) at(y, x) = at(y, x + 1);
-                at(y, right) = any();
+                for (int x = left; x <= right; ++x)
+                    at(y, x) = x + by <= right ? at(y, x + by) : any();
             } else {
-                for (int x = right; x > left; --x) at(y, x) = at(y, x - 1);
-                at(y, left) = any();
+                for (int x = right; x >= left; --x)
+                    at(y, x) = x - by >= left ? at(y, x - by) : any();
             }
         }
     }
@@ -186,6 +188,38 @@ TEST_P(TerminalWriterCases, TheTerminalShowsEveryPictureAsWanted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalWriterCases, ::testing::Range(0, 6));
+
+// A row of distinct cells moved by a wide cell, two columns, is shifted in
+// place by two characters deleted and two inserted.
+TEST(TerminalWriter, ARowMovedTwoColumnsIsShiftedByTwoCharacters) {
+    constexpr int kRowCols = 60;
+    const Looks looks = looksFor(ColourTier::cube256);
+    TerminalWriter writer(xtermCodes(), looks, true, false);
+    writer.setSize(1, kRowCols);
+    MiniTerminal term(1, kRowCols);
+    std::vector<TerminalCell> row(kRowCols);
+    const auto fill = [&row](int from) {
+        for (int x = 0; x < kRowCols; ++x) {
+            // A frame of blanks at each end, letters between.
+            const bool frame = x < 2 || x >= kRowCols - 2;
+            row[x] = frame ? TerminalCell{} : TerminalCell{U'a' + (x + from) % 26, 0x0A};
+        }
+    };
+    fill(0);
+    std::string out;
+    writer.update(row, {}, out);
+    term.feed(out);
+    for (const int from : {2, 0}) {
+        fill(from);
+        out.clear();
+        writer.update(row, {}, out);
+        term.feed(out);
+        EXPECT_NE(out.find("\x1b[2P"), std::string::npos) << from;
+        EXPECT_NE(out.find("\x1b[2@"), std::string::npos) << from;
+        EXPECT_LT(out.size(), 40u) << "two new cells and the codes, not a row";
+        expectShows(term, row, 1, kRowCols, looks, false, {});
+    }
+}
 
 TEST(TerminalWriter, SendsNothingWhenNothingChanged) {
     const Looks looks = looksFor(ColourTier::cube256);
