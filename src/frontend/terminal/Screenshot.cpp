@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 #include "frontend/terminal/FrameLayout.h"
 #include "frontend/terminal/Palette.h"
@@ -38,39 +39,69 @@ void appendCharacter(std::string& html, uint8_t byte) {
     html.append(utf8, static_cast<size_t>(encodeUtf8(cp, utf8)));
 }
 
-void openSpan(std::string& html, uint8_t attr) {
-    html += "<span style=\"color:";
-    html += cssColour(attr & 15);
-    html += ";background:";
-    html += cssColour(attr >> 4);
-    html += "\">";
+// The picture's shape is the terminal's in wide cells: each cell twice as wide
+// as a character, the frame one row high and two characters wide. The rows are
+// blocks of one height whose backgrounds fill them, so that no line shows
+// between them at any zoom; the text cursor blinks as a block in the colour of
+// the cell's character.
+constexpr std::string_view kHead =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Seneschal</title>\n"
+    "<style>body{background:#303030;margin:2em}\n"
+    ".frame{display:inline-block;padding:1.2em 2ch;"
+    "font:20px 'DejaVu Sans Mono',Consolas,monospace}\n"
+    ".page{width:80ch;height:30em}\n"
+    ".cells{width:40ch;transform:scaleX(2);transform-origin:0 0}\n"
+    ".cells div{height:1.2em;line-height:1.2em;white-space:pre}\n"
+    ".cells span{display:inline-block;height:100%;vertical-align:top}\n"
+    ".cells i{font-style:normal}\n"
+    ".cursor{display:inline-block;height:100%;vertical-align:top;position:relative}\n"
+    ".cursor::after{content:\"\";position:absolute;left:0;top:0;width:100%;height:100%;"
+    "background:currentColor;animation:blink 1.07s step-end infinite}\n"
+    "@keyframes blink{50%{visibility:hidden}}</style>\n</head><body>";
+
+// One row: runs of a background, within them runs of a character colour.
+void appendRow(std::string& html, const TextDisplay& display, int page, int row, int cursorCol) {
+    html += "<div>";
+    int background = -1;
+    int foreground = -1;
+    for (int col = 1; col <= kScreenCols; ++col) {
+        const uint8_t attr = display.attrAt(page, row, col);
+        const bool cursor = col == cursorCol;
+        if ((attr >> 4) != background) {
+            if (foreground >= 0) html += "</i>";
+            if (background >= 0) html += "</span>";
+            background = attr >> 4;
+            foreground = -1;
+            html += "<span style=\"background:" + cssColour(background) + "\">";
+        }
+        if ((attr & 15) != foreground || cursor) {
+            if (foreground >= 0) html += "</i>";
+            foreground = attr & 15;
+            html += cursor ? "<i class=\"cursor\" style=\"color:" : "<i style=\"color:";
+            html += cssColour(foreground) + "\">";
+        }
+        appendCharacter(html, display.charAt(page, row, col));
+        if (cursor) {
+            html += "</i>";
+            foreground = -1;
+        }
+    }
+    if (foreground >= 0) html += "</i>";
+    html += "</span></div>\n";
 }
 
 }  // namespace
 
 std::string screenshotHtml(const TextDisplay& display, int page) {
-    std::string html =
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Seneschal</title>\n"
-        "<style>body{background:#303030;margin:2em}"
-        "pre{display:inline-block;margin:0;padding:1em 2ch;"
-        "font:20px/1.2 'DejaVu Sans Mono',Consolas,monospace}</style>\n"
-        "</head><body><pre style=\"background:";
-    html += cssColour(display.border());
-    html += "\">";
+    std::string html(kHead);
+    html += "<div class=\"frame\" style=\"background:" + cssColour(display.border()) +
+            "\"><div class=\"page\"><div class=\"cells\">\n";
+    const bool cursorShown = display.cursorShown() && page == shownPageOf(display);
     for (int row = 1; row <= kScreenRows; ++row) {
-        int shownAttr = -1;
-        for (int col = 1; col <= kScreenCols; ++col) {
-            const uint8_t attr = display.attrAt(page, row, col);
-            if (attr != shownAttr) {
-                if (shownAttr >= 0) html += "</span>";
-                openSpan(html, attr);
-                shownAttr = attr;
-            }
-            appendCharacter(html, display.charAt(page, row, col));
-        }
-        html += "</span>\n";
+        const bool cursorRow = cursorShown && display.printRow() == row;
+        appendRow(html, display, page, row, cursorRow ? display.printCol() : 0);
     }
-    html += "</pre></body></html>\n";
+    html += "</div></div></div></body></html>\n";
     return html;
 }
 

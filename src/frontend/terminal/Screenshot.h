@@ -1,5 +1,6 @@
-// Screenshots: the shown page with its colours and the frame in the border
-// colour, as a small HTML file that any browser shows as the player saw it.
+// Screenshots: the shown page with its colours, the text cursor and the frame
+// in the border colour, as a small HTML file that any browser shows as the
+// player saw it in cells two columns wide.
 #pragma once
 
 #include <string>

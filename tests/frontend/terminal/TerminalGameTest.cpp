@@ -50,9 +50,9 @@ std::string settledScreen(const TmuxSession& session) {
 
 // The same cells in two captures with colours, as the tests' own small
 // terminal reads them (tmux writes the same cells in more than one way).
-void expectSameCells(const std::string& played, const std::string& fresh) {
-    MiniTerminal a(kRows, kCols);
-    MiniTerminal b(kRows, kCols);
+void expectSameCells(const std::string& played, const std::string& fresh, int cols = kCols) {
+    MiniTerminal a(kRows, cols);
+    MiniTerminal b(kRows, cols);
     const auto feed = [](MiniTerminal& term, std::string_view capture) {
         while (!capture.empty() && capture.back() == '\n') capture.remove_suffix(1);
         for (const char c : capture)
@@ -62,7 +62,7 @@ void expectSameCells(const std::string& played, const std::string& fresh) {
     feed(b, fresh);
     ASSERT_TRUE(a.unknown().empty()) << a.unknown().front();
     for (int y = 0; y < kRows; ++y) {
-        for (int x = 0; x < kCols; ++x) {
+        for (int x = 0; x < cols; ++x) {
             ASSERT_EQ(seen(a.at(y, x)), seen(b.at(y, x))) << "row " << y << " column " << x << "\n"
                                                           << a.text(y) << "\n"
                                                           << b.text(y);
@@ -134,14 +134,15 @@ class TerminalGame : public ::testing::Test {
 
     // Once the screen has settled, it shows what it shows when a resize has
     // drawn it afresh, and the cursor stands where it stood.
-    void expectAsDrawnAfresh() {
+    void expectAsDrawnAfresh(int cols = kCols) {
         const std::string played = settledScreen(*session_);
         const std::string cursor = session_->show("#{cursor_x},#{cursor_y}");
-        session_->resize(kCols - 1, kRows);
+        // A row fewer, so that the cells stay as wide as they are.
+        session_->resize(cols, kRows - 1);
         session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
-        session_->resize(kCols, kRows);
+        session_->resize(cols, kRows);
         session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
-        expectSameCells(played, settledScreen(*session_));
+        expectSameCells(played, settledScreen(*session_), cols);
         EXPECT_EQ(session_->show("#{cursor_x},#{cursor_y}"), cursor);
     }
 
@@ -436,6 +437,65 @@ TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
     session_->send("Escape");
     ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=0")) << session_->capture();
     EXPECT_EQ(session_->show("#{pane_title}"), ownTitle) << "the window's own title back";
+}
+
+// A text as wide cells show it: each character with a blank beside it.
+std::string spaced(std::string_view text) {
+    std::string out;
+    for (const char c : text) out.append(1, c).append(1, ' ');
+    out.pop_back();
+    return out;
+}
+
+// Without --wide or --narrow the page's cells are two columns wide from 80
+// columns, with the frame from 84, and one column wide below 80.
+class WideCells : public TerminalGame {
+  protected:
+    void SetUp() override {
+        cells_.clear();
+        TerminalGame::SetUp();
+    }
+};
+
+TEST_F(WideCells, FromEightyColumnsWithTheFrameFromEightyFour) {
+    ASSERT_GE(session_->waitFor({spaced("runners bring messages"), spaced("awaits orders")}), 0)
+        << session_->capture();
+    EXPECT_EQ(session_->capture().find("Arden's turn"), std::string::npos) << "no frame in 80";
+    if (session_->capture().find(spaced("runners bring")) != std::string::npos) {
+        session_->send("Space");
+    }
+    ASSERT_TRUE(session_->waitFor(spaced("Arden, thy seneschal awaits orders")))
+        << session_->capture();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor(spaced("Ducats: 480"))) << session_->capture();
+    // The page fills the 80 columns; a step moves the cursor by a cell of two.
+    const int x = std::stoi(session_->show("#{cursor_x}"));
+    EXPECT_EQ(x % 2, 0) << "on the first column of a cell";
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor(spaced(" 4  9 "))) << session_->capture();
+    EXPECT_EQ(session_->show("#{cursor_x}"), std::to_string(x + 2));
+
+    session_->resize(84, kRows);
+    ASSERT_TRUE(session_->waitFor("Arden's turn")) << session_->capture();
+    EXPECT_NE(session_->capture(true).find(kBlueBorder), std::string::npos) << "the frame";
+    EXPECT_EQ(session_->show("#{cursor_x}"), std::to_string(x + 2 + 2));
+    // Past the right edge and back: the rows shifted by whole cells show what
+    // the screen drawn afresh shows.
+    std::string keys;
+    for (const auto& [key, count] : {std::pair{"Right", 35}, std::pair{"Down", 16},
+                                     std::pair{"Left", 45}, std::pair{"PageDown", 6}}) {
+        for (int i = 0; i < count; ++i) keys.append(key).append(" ");
+    }
+    session_->send(keys);
+    expectAsDrawnAfresh(84);
+
+    session_->resize(79, kRows);
+    ASSERT_TRUE(session_->waitFor("Ducats: 480")) << "narrow below 80\n" << session_->capture();
+    EXPECT_NE(session_->capture().find("Arden's turn"), std::string::npos) << "with the frame";
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    expectRestored(0);
 }
 
 // A demo that never got a key leaves no game directory behind.
