@@ -1,5 +1,5 @@
 // Key-to-screen latency and processor time per key, side by side with other
-// terminal games: the real program (`seneschal --demo --quiet`, its game
+// terminal games: the real program (`seneschal --demo --quiet --narrow`, its game
 // directory on the disk the build is on), Debian's nethack, crawl and moria
 // where they are installed (scripts/deps.sh bench installs them), and a
 // trivial program that echoes each key back, the floor.
@@ -80,7 +80,7 @@ bool walk(PtyProgram& p,
 void startGame(Contender& c, const fs::path& disk) {
     c.directory = freshDirectory(disk, "seneschal-latency");
     c.program = std::make_unique<PtyProgram>(
-        std::vector<std::string>{SENESCHAL_BIN, "--demo", "--quiet"},
+        std::vector<std::string>{SENESCHAL_BIN, "--demo", "--quiet", "--narrow"},
         std::vector<std::string>{kTerminalEnv, kLocaleEnv, "TMPDIR=" + c.directory.string(),
                                  "HOME=" + c.directory.string(), "PATH=/usr/bin:/bin"},
         c.directory.string());
