@@ -132,7 +132,20 @@ class PtyChild {
     test::MiniTerminal screen_{kRows, kCols};
 };
 
-TEST(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheTerminal) {
+// A text as the page shows it: in wide cells each character beside a blank.
+std::string onThePage(std::string_view text, CellWidth cells) {
+    if (cells == CellWidth::narrow) return std::string(text);
+    std::string spaced;
+    for (const char c : text) spaced.append(1, c).append(1, ' ');
+    spaced.pop_back();
+    return spaced;
+}
+
+// In narrow cells, and in the wide cells an 80-column terminal gets by itself.
+class LiveAllocation : public ::testing::TestWithParam<CellWidth> {};
+
+TEST_P(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheTerminal) {
+    const CellWidth cells = GetParam();
 #ifndef SENESCHAL_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "allocations are counted in builds without a sanitizer";
 #endif
@@ -178,6 +191,7 @@ TEST(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheTer
         std::signal(SIGUSR1, [](int) { test::countingAllocations = true; });
         Options options;
         options.quiet = true;
+        options.cells = cells;
         const int status = runLive(options);
         // Only when the next program could not be started.
         report(-1000 - status);
@@ -192,8 +206,8 @@ TEST(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheTer
         // The houses that play here; the computer's play in the year.
         if (demo.houseControl[house] == 0 || demo.standing[house] < 1) continue;
         const std::string name(demo.houseName[house].view());
-        const std::string greeting = name + ", thy seneschal awaits orders";
-        const std::string news = name + ", runners bring messages";
+        const std::string greeting = onThePage(name + ", thy seneschal awaits orders", cells);
+        const std::string news = onThePage(name + ", runners bring messages", cells);
         const int shown = child.waitFor({greeting, news});
         ASSERT_GE(shown, 0) << "no turn of " << name << "\n" << child.shown();
         if (first) ::kill(child.pid_, SIGUSR1);  // the first wait for a key
@@ -224,6 +238,12 @@ TEST(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheTer
     ASSERT_FALSE(counted.empty()) << "the game did not hand over";
     EXPECT_EQ(std::stol(counted), 0) << "allocations from the first greeting to the hand-over";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cells, LiveAllocation,
+                         ::testing::Values(CellWidth::narrow, CellWidth::automatic),
+                         [](const ::testing::TestParamInfo<CellWidth>& info) {
+                             return info.param == CellWidth::narrow ? "narrow" : "wide";
+                         });
 
 }  // namespace
 }  // namespace seneschal
