@@ -23,6 +23,7 @@ bool lookUpAll(void* library, SdlLibrary& sdl) {
            lookUp(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
            lookUp(library, "SDL_LockAudioDevice", sdl.LockAudioDevice) &&
            lookUp(library, "SDL_UnlockAudioDevice", sdl.UnlockAudioDevice) &&
+           lookUp(library, "SDL_GetCurrentVideoDriver", sdl.GetCurrentVideoDriver) &&
            lookUp(library, "SDL_CreateWindow", sdl.CreateWindow) &&
            lookUp(library, "SDL_DestroyWindow", sdl.DestroyWindow) &&
            lookUp(library, "SDL_SetWindowTitle", sdl.SetWindowTitle) &&

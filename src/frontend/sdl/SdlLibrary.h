@@ -23,6 +23,7 @@ struct SdlLibrary {
     decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
     // The window and its picture.
+    decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
     decltype(&SDL_CreateWindow) CreateWindow = nullptr;
     decltype(&SDL_DestroyWindow) DestroyWindow = nullptr;
     decltype(&SDL_SetWindowTitle) SetWindowTitle = nullptr;

@@ -1,7 +1,10 @@
 #include "frontend/window/WindowFrontEnd.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
+#include "frontend/sdl/StderrMuted.h"
 #include "frontend/window/PicturePng.h"
 #include "platform/MapWalk.h"
 #include "platform/TextPalette.h"
@@ -19,6 +22,11 @@ int startingScale(const SdlLibrary& sdl) {
     if (sdl.GetDisplayUsableBounds(0, &usable) != 0) return 1;
     const int fits = std::min(usable.w / kPictureWidth, usable.h / kPictureHeight);
     return std::clamp(fits, 1, 2);
+}
+
+// The drivers that draw into memory alone, for tests and benchmarks.
+bool invisibleDriver(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 }  // namespace
@@ -56,11 +64,27 @@ bool WindowFrontEnd::start(std::string& error) {
     sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window does not keep the desktop from sleeping while the player thinks.
     sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool started = [&] {
+        const StderrMuted muted;
+        return sdl_.InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!started) {
         error = std::string("cannot open a window: ") + sdl_.GetError();
         return false;
     }
     videoStarted_ = true;
+    // With no desktop SDL falls back on drivers that show nothing: a game no
+    // one could see would wait for keys for ever. They serve only when asked for.
+    const char* driver = sdl_.GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && invisibleDriver(driver) &&
+        (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+        error =
+            "there is no desktop to open a window on (no X or Wayland display was found); "
+            "play in the terminal instead, without --window";
+        close();
+        return false;
+    }
     const int scale = startingScale(sdl_);
     window_ =
         sdl_.CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -57,6 +57,20 @@ TEST(WindowLive, ADemoWindowClosedBeforeAnyKeyLeavesNothingAndEndsAsAHangUp) {
     EXPECT_TRUE(dir.entries().empty()) << game.out();
 }
 
+// Without a desktop the window is refused at once, with nothing started: SDL's
+// drivers that show nothing would leave a game no one can see.
+TEST(WindowLive, WithoutADesktopTheWindowIsRefusedAndNothingIsLeft) {
+    TempDir dir;
+    RunOptions options;
+    options.env = {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER=",
+                   "TMPDIR=" + dir.path()};
+    const ProgramRun run = runProgram(kSeneschal, {"--demo", "--window", "--quiet"}, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("there is no desktop to open a window on"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(dir.entries().empty());
+}
+
 // A real X server and a way to type into it.
 class XServer {
   public:
