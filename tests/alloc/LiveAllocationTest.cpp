@@ -239,11 +239,12 @@ TEST_P(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheT
     EXPECT_EQ(std::stol(counted), 0) << "allocations from the first greeting to the hand-over";
 }
 
+std::string cellsName(const ::testing::TestParamInfo<CellWidth>& cells) {
+    return cells.param == CellWidth::narrow ? "narrow" : "wide";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, LiveAllocation,
-                         ::testing::Values(CellWidth::narrow, CellWidth::automatic),
-                         [](const ::testing::TestParamInfo<CellWidth>& info) {
-                             return info.param == CellWidth::narrow ? "narrow" : "wide";
-                         });
+                         ::testing::Values(CellWidth::narrow, CellWidth::automatic), cellsName);
 
 }  // namespace
 }  // namespace seneschal
