@@ -38,6 +38,23 @@ TEST(Movement, EachStepPaysTheEnteredCellsCostFromTheYearsAllowance) {
     }
 }
 
+// A house's only vassal keeps its list whole when it moves, whatever the head
+// record holds beside its link: the orders phase never reads the head's house,
+// and a state from another program may leave it at 0 or anything else.
+TEST(Movement, AHousesOnlyVassalStaysInItsListWhateverItsHeadRecordHolds) {
+    for (const int headHouse : {0, 2, 1539}) {
+        YearRig rig(landOf(kClear));
+        const int w = addVassal(*rig.game, 1, kWizard, 5, 0);
+        rig.game->vassals.house[1] = static_cast<int16_t>(headHouse);
+        ASSERT_EQ(rig.problems(), "");
+        rig.order(w, 2, 4);
+        moveVassals(rig.year);
+        EXPECT_EQ(rig.at(w).row, 2) << "head record's house " << headHouse;
+        EXPECT_EQ(rig.at(w).col, 4) << "head record's house " << headHouse;
+        EXPECT_EQ(rig.problems(), "") << "head record's house " << headHouse;
+    }
+}
+
 // A step succeeds with the entered cell's move chance, and a step that fails is
 // paid for: a siege engine's 8 points buy 8 / cost tries at the next cell.
 TEST(Movement, AStepSucceedsWithTheEnteredCellsChanceAndAFailedOneIsPaidFor) {
