@@ -1,7 +1,7 @@
 // The key decoder on any bytes from a terminal. The first input byte chooses
 // UTF-8 or not (its low bit), the second is the byte that stands for the ESC
 // delay passing; the rest are fed one at a time. Checked at every byte:
-//   - a key is never byte 0, and a screenshot request carries no byte;
+//   - a key is never byte 0, and a screenshot request or a click carries no byte;
 //   - with nothing pending, a plain byte (1..126 but ESC) is its own key at
 //     once and leaves nothing pending, and Delete is Backspace;
 //   - the ESC key comes only from an ESC byte or from the delay;
@@ -27,8 +27,10 @@ using seneschal::KeyDecoder;
 
 void checkResult(const std::optional<DecodedKey>& k, bool fromEscapeOrDelay, size_t at) {
     if (!k) return;
-    if (k->kind == DecodedKey::Kind::screenshot) {
-        if (k->byte != 0) fail("a screenshot request carries a byte", at);
+    if (k->kind != DecodedKey::Kind::key) {
+        if (k->byte != 0) fail("a screenshot request or a click carries a byte", at);
+        if (k->kind == DecodedKey::Kind::screenshot && (k->row != 0 || k->col != 0))
+            fail("a screenshot request carries a cell", at);
         return;
     }
     if (k->byte == 0) fail("a key of byte 0", at);

@@ -17,6 +17,15 @@ constexpr DecodedKey key(uint8_t byte) {
 constexpr DecodedKey screenshot() {
     return {DecodedKey::Kind::screenshot, 0};
 }
+constexpr DecodedKey click(int row, int col) {
+    return {DecodedKey::Kind::click, 0, static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+}
+// A mouse report's button number: the left button pressed, whatever the
+// Shift, Alt or Ctrl with it; not a release, a drag, another button or the wheel.
+constexpr bool leftButtonPressed(int button) {
+    constexpr int kModifiers = 4 | 8 | 16;
+    return (button & ~kModifiers) == 0;
+}
 constexpr std::optional<DecodedKey> keyOf(std::optional<uint8_t> byte) {
     if (!byte) return std::nullopt;
     return key(*byte);
@@ -88,6 +97,7 @@ void KeyDecoder::reset() {
     overlong_ = false;
     utf8Missing_ = 0;
     codePoint_ = 0;
+    x10Count_ = 0;
 }
 
 std::optional<DecodedKey> KeyDecoder::feed(uint8_t byte) {
@@ -102,6 +112,8 @@ std::optional<DecodedKey> KeyDecoder::feed(uint8_t byte) {
             return feedSequence(byte);
         case State::utf8:
             return feedUtf8(byte);
+        case State::x10Mouse:
+            return feedX10Mouse(byte);
     }
     return std::nullopt;
 }
@@ -204,9 +216,46 @@ std::optional<DecodedKey> KeyDecoder::feedSequence(uint8_t byte) {
         return std::nullopt;
     }
     const bool csi = state_ == State::csi;
+    if (csi && byte == 'M' && parameterCount_ == 0) {
+        // An X10 mouse report: three raw bytes follow, whatever they are.
+        state_ = State::x10Mouse;
+        return std::nullopt;
+    }
     std::optional<DecodedKey> result = csi ? finishCsi(byte) : finishSs3(byte);
     reset();
     return result;
+}
+
+std::optional<DecodedKey> KeyDecoder::feedX10Mouse(uint8_t byte) {
+    x10_[x10Count_++] = byte;
+    if (x10Count_ < static_cast<int>(x10_.size())) return std::nullopt;
+    // Each byte is 32 more than its number, the cells counted from 1.
+    const int button = x10_[0] - 32;
+    const int col = x10_[1] - 33;
+    const int row = x10_[2] - 33;
+    reset();
+    if (!leftButtonPressed(button) || row < 0 || col < 0) return std::nullopt;
+    return click(row, col);
+}
+
+// ESC [ < button ; column ; row, then M for a press or m for a release.
+std::optional<DecodedKey> KeyDecoder::sgrMouse(uint8_t final) const {
+    if (final != 'M') return std::nullopt;
+    int numbers[3] = {0, 0, 0};
+    int index = 0;
+    for (int i = 1; i < parameterCount_; ++i) {
+        const uint8_t b = parameters_[i];
+        if (b == ';') {
+            if (++index == 3) return std::nullopt;
+        } else if (b >= '0' && b <= '9') {
+            numbers[index] = std::min(numbers[index] * 10 + (b - '0'), 9999);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (index != 2 || numbers[1] < 1 || numbers[2] < 1) return std::nullopt;
+    if (!leftButtonPressed(numbers[0])) return std::nullopt;
+    return click(numbers[2] - 1, numbers[1] - 1);
 }
 
 int KeyDecoder::firstParameter() const {
@@ -223,6 +272,7 @@ int KeyDecoder::firstParameter() const {
 }
 
 std::optional<DecodedKey> KeyDecoder::finishCsi(uint8_t final) {
+    if (parameterCount_ > 0 && parameters_[0] == '<') return sgrMouse(final);
     if (final == '~') return tildeKey(firstParameter());
     // Modified keys carry "1;m" (or just the modifier after a legacy "O");
     // the cursor keys move whatever the modifier.

@@ -6,7 +6,10 @@
 // Page Down and the numeric keypad (in either of its modes) give the keypad
 // digits the game moves by: 8 2 4 6 up, down, left, right; 7 1 9 3 Home, End,
 // Page Up, Page Down; 5 for the keypad's centre. F12 asks for a screenshot.
-// Every other special key, and Alt with a key, gives nothing.
+// A press of the left mouse button, reported the SGR way (ESC [ < b ; x ; y M)
+// or the older X10 way (ESC [ M and three bytes), is a click on a terminal
+// cell. Every other special key, other buttons, releases, the wheel and Alt
+// with a key give nothing.
 #pragma once
 
 #include <array>
@@ -18,9 +21,12 @@ namespace seneschal {
 inline constexpr uint8_t kEscapeKey = 27;
 
 struct DecodedKey {
-    enum class Kind : uint8_t { key, screenshot };
+    enum class Kind : uint8_t { key, screenshot, click };
     Kind kind = Kind::key;
     uint8_t byte = 0;  // the key's code page 437 byte (for Kind::key)
+    // The terminal cell clicked, 0-based (for Kind::click).
+    uint16_t row = 0;
+    uint16_t col = 0;
 
     friend bool operator==(const DecodedKey&, const DecodedKey&) = default;
 };
@@ -40,13 +46,15 @@ class KeyDecoder {
     [[nodiscard]] bool pending() const { return state_ != State::ground; }
 
   private:
-    enum class State : uint8_t { ground, escape, csi, ss3, consoleFunction, utf8 };
+    enum class State : uint8_t { ground, escape, csi, ss3, consoleFunction, utf8, x10Mouse };
 
     std::optional<DecodedKey> feedGround(uint8_t byte);
     std::optional<DecodedKey> feedEscape(uint8_t byte);
     std::optional<DecodedKey> feedSequence(uint8_t byte);
     std::optional<DecodedKey> feedUtf8(uint8_t byte);
+    std::optional<DecodedKey> feedX10Mouse(uint8_t byte);
     std::optional<DecodedKey> finishCsi(uint8_t final);
+    [[nodiscard]] std::optional<DecodedKey> sgrMouse(uint8_t final) const;
     std::optional<DecodedKey> finishSs3(uint8_t final);
     [[nodiscard]] int firstParameter() const;
     void reset();
@@ -59,6 +67,9 @@ class KeyDecoder {
     bool overlong_ = false;
     char32_t codePoint_ = 0;
     int utf8Missing_ = 0;
+    // The button, column and row bytes of an X10 mouse report read so far.
+    std::array<uint8_t, 3> x10_{};
+    int x10Count_ = 0;
 };
 
 }  // namespace seneschal

@@ -120,6 +120,14 @@ bool TerminalFrontEnd::start(std::string& error) {
     tier = tierForEnvironment(tier, std::getenv("NO_COLOR"), std::getenv("COLORTERM"));
     TerminalCodes codes = terminalCodesFromTerminfo();
     if (tier == ColourTier::direct && COLORS < kDirectColours) useDirectColourCodes(codes);
+    // Clicks on the map walk the cursor: curses asks the terminal for the
+    // reports of the mouse's buttons (the key decoder reads them), and turns
+    // them off again whenever it gives the terminal back, on a stop too.
+    ::mouseinterval(0);
+    if (::mousemask(BUTTON1_PRESSED, nullptr) != 0) {
+        const char* mouseMode = capability("XM");
+        mouseOff_ = mouseMode != nullptr ? ::tiparm(mouseMode, 0) : "\x1b[?1000l";
+    }
     // Curses sends what it has to say on starting; from here on the screen
     // writes to the terminal itself and curses stays silent until the end.
     ::refresh();
@@ -133,7 +141,7 @@ bool TerminalFrontEnd::start(std::string& error) {
     // The window's title is the player's again when the game ends, whichever way.
     send(titleSave_);
     terminalsignals::setRestoreText(capabilityText("sgr0") + cursorReset_ +
-                                    capabilityText("cnorm") + titleRestore_ +
+                                    capabilityText("cnorm") + titleRestore_ + mouseOff_ +
                                     capabilityText("rmcup"));
     return true;
 }
@@ -295,10 +303,32 @@ void TerminalFrontEnd::deliver(const std::optional<DecodedKey>& decoded) {
         takeScreenshot();
         return;
     }
+    if (decoded->kind == DecodedKey::Kind::click) {
+        walkTo(decoded->row, decoded->col);
+        return;
+    }
     // Keys typed while the page cannot be seen are not taken as orders.
     if (!screen_->fits() || queueLength_ == queue_.size()) return;
     queue_[(queueStart_ + queueLength_) % queue_.size()] = decoded->byte;
     ++queueLength_;
+}
+
+// A click on a cell of the map while the command loop waits for a command:
+// the digit keys that walk the cursor there. A walk starts from where the
+// cursor waits, so not while keys are still on their way.
+void TerminalFrontEnd::walkTo(int y, int x) {
+    const std::optional<CommandWait>& wait = display_.commandWait();
+    if (!wait || queueLength_ > 0 || !screen_->fits()) return;
+    const FrameLayout& layout = screen_->layout();
+    const int row = layout.pageRowAt(y);
+    const int col = layout.pageColAt(x);
+    if (row == 0 || col == 0) return;
+    WalkKeys walk{};
+    const size_t n = walkKeys(*wait, row, col, walk);
+    if (n > queue_.size()) return;
+    for (size_t i = 0; i < n; ++i)
+        queue_[(queueStart_ + queueLength_ + i) % queue_.size()] = walk[i];
+    queueLength_ += n;
 }
 
 void TerminalFrontEnd::setWarning(std::string_view text) {

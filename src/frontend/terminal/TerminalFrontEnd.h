@@ -1,6 +1,8 @@
 // The game in a terminal (ncursesw): shows the display's shown page live and
 // feeds the keyboard. It is the game's Keyboard and, for the speaker, its
-// Presenter: the screen is brought up to date before every wait.
+// Presenter: the screen is brought up to date before every wait. A click on a
+// map cell while the command loop waits for a command becomes the digit keys
+// that walk the cursor there (platform/MapWalk.h): keys like any others.
 //
 // The terminal is restored by close() (or the destructor) on every ordinary
 // way out. A signal that ends the game (SIGINT, SIGTERM, SIGHUP, SIGQUIT) or a
@@ -20,6 +22,7 @@
 #include "frontend/terminal/KeyDecoder.h"
 #include "frontend/terminal/TerminalScreen.h"
 #include "platform/Keyboard.h"
+#include "platform/MapWalk.h"
 #include "platform/Presenter.h"
 #include "platform/TextDisplay.h"
 
@@ -79,6 +82,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     // to have sent something); false when nothing.
     bool readAvailable(bool ready = false);
     void deliver(const std::optional<DecodedKey>& decoded);
+    void walkTo(int y, int x);
     void takeScreenshot();
     // Writes all of bytes to the terminal.
     void send(std::string_view bytes) const;
@@ -96,6 +100,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     std::string cursorReset_;  // what gives the terminal its own cursor shape back
     std::string titleSave_;    // what keeps the window's title, and puts it back
     std::string titleRestore_;
+    std::string mouseOff_;  // what stops the mouse's reports, when they were asked for
     KeyDecoder decoder_;
     int escapeDelayMs_ = 50;
     std::chrono::steady_clock::time_point lastByte_{};

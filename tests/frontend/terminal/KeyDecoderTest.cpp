@@ -13,13 +13,23 @@ namespace {
 
 // What the decoder gives for a run of terminal bytes, fed one at a time. In
 // the input, '|' stands for the ESC delay passing with nothing more; in the
-// result, '#' stands for a screenshot request.
+// result, '#' stands for a screenshot request and "@row,col;" for a click.
 std::string decode(std::string_view input, bool utf8 = true) {
     KeyDecoder decoder(utf8);
     std::string keys;
     auto take = [&](const std::optional<DecodedKey>& k) {
         if (!k) return;
-        keys += k->kind == DecodedKey::Kind::screenshot ? '#' : static_cast<char>(k->byte);
+        switch (k->kind) {
+            case DecodedKey::Kind::key:
+                keys += static_cast<char>(k->byte);
+                break;
+            case DecodedKey::Kind::screenshot:
+                keys += '#';
+                break;
+            case DecodedKey::Kind::click:
+                keys += "@" + std::to_string(k->row) + "," + std::to_string(k->col) + ";";
+                break;
+        }
     };
     for (char c : input) {
         if (c == '|') {
@@ -96,6 +106,28 @@ TEST(KeyDecoder, OtherSpecialKeysGiveNothingAndF12AsksForAScreenshot) {
         {"a number far past every key", "\x1b[99999999999999~5", "5"},
         {"a number that would wrap round to F12", "\x1b[4294967320~5", "5"},
         {"an overlong number", "\x1b[99999999999999999999~5", "5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+// Clicks come as mouse reports, in either encoding: the left button's press
+// on a cell (from 1 in the report, from 0 in the click); nothing for the rest.
+TEST(KeyDecoder, ALeftButtonPressIsAClickOnACell) {
+    const Case cases[] = {
+        {"SGR press", "\x1b[<0;12;5M", "@4,11;"},
+        {"SGR press and release", "\x1b[<0;12;5M\x1b[<0;12;5m", "@4,11;"},
+        {"with Shift, Alt or Ctrl", "\x1b[<4;1;1M\x1b[<8;2;1M\x1b[<16;3;1M", "@0,0;@0,1;@0,2;"},
+        {"other buttons", "\x1b[<1;5;5M\x1b[<2;5;5M", ""},
+        {"a drag", "\x1b[<32;6;5M", ""},
+        {"the wheel", "\x1b[<64;5;5M\x1b[<65;5;5M", ""},
+        {"far cells", "\x1b[<0;300;120M", "@119,299;"},
+        {"a report without a cell", "\x1b[<0;0;5M\x1b[<0;5M\x1b[<0;1;2;3M", ""},
+        {"a key after it", "\x1b[<0;2;3M6", "@2,1;6"},
+        {"X10 press", "\x1b[M +&", "@5,10;"},
+        {"X10 release and other buttons", "\x1b[M#+&\x1b[M!+&", ""},
+        {"X10 bytes are never keys", "\x1b[M 66Q", "@21,21;Q"},
+        {"X10 beyond ASCII", "\x1b[M \xff\xa1", "@128,222;"},
+        {"a report cut off by the delay", "\x1b[M 6|6", "6"},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
 }

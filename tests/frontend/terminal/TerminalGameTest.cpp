@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -439,6 +440,54 @@ TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
     EXPECT_EQ(session_->show("#{pane_title}"), ownTitle) << "the window's own title back";
 }
 
+// Waits (a few seconds at most) until the terminal's cursor stands on (x, y).
+bool cursorReaches(const TmuxSession& session, int x, int y) {
+    const std::string want = std::to_string(x) + "," + std::to_string(y);
+    for (int i = 0; i < 100; ++i) {
+        if (session.show("#{cursor_x},#{cursor_y}") == want) return true;
+        session.waitFor({"never shown"}, false, std::chrono::milliseconds(30));
+    }
+    return false;
+}
+
+// The keys the journal keeps, after its header.
+std::string journalKeys(const std::string& demo) {
+    std::ifstream in(demo + "/game.state.journal", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A click on a map cell walks the cursor there in digit keys, which the
+// journal keeps like any others; a click on the frame, or while a prompt
+// waits, does nothing; the mouse's reports end with the game.
+TEST_F(TerminalGame, AClickOnTheMapWalksTheCursorThereInDigitKeys) {
+    reachGreeting();
+    EXPECT_EQ(session_->show("#{mouse_standard_flag}#{mouse_sgr_flag}"), "11")
+        << "the game asks for the mouse's reports";
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats:")) << session_->capture();
+    // The page's cell (r, c) is the terminal's (c + 19, r + 1) in the frame.
+    ASSERT_TRUE(cursorReaches(*session_, 7 + 19, 6 + 1)) << session_->show("#{cursor_x}");
+    session_->click(12 + 19, 10 + 1);
+    ASSERT_TRUE(cursorReaches(*session_, 12 + 19, 10 + 1)) << session_->capture();
+    session_->click(5, 1);  // on the frame
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->click(3 + 19, 3 + 1);  // while the prompt waits
+    session_->send("5");             // the second key: the null step
+    ASSERT_TRUE(session_->waitFor(" 8  13 ")) << session_->capture();
+    EXPECT_TRUE(cursorReaches(*session_, 12 + 19, 10 + 1)) << "neither click walked";
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    expectRestored(0);
+    EXPECT_EQ(session_->show("#{mouse_any_flag}"), "0") << "no more reports for the shell";
+    // Four steps down and right and one right: the shortest way, and only keys.
+    EXPECT_TRUE(journalKeys(demoDirectory())
+                    .ends_with("633336\x1b"
+                               "5"))
+        << journalKeys(demoDirectory());
+}
+
 // A text as wide cells show it: each character with a blank beside it.
 std::string spaced(std::string_view text) {
     std::string out;
@@ -494,6 +543,28 @@ TEST_F(WideCells, FromEightyColumnsWithTheFrameFromEightyFour) {
     EXPECT_NE(session_->capture().find("Arden's turn"), std::string::npos) << "with the frame";
     session_->send("Escape");
     ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    session_->send("Escape");
+    expectRestored(0);
+}
+
+// Either column of a wide cell is the cell.
+TEST_F(WideCells, AClickOnEitherColumnOfACellWalksThere) {
+    ASSERT_GE(session_->waitFor({spaced("runners bring messages"), spaced("awaits orders")}), 0)
+        << session_->capture();
+    if (session_->capture().find(spaced("runners bring")) != std::string::npos) {
+        session_->send("Space");
+    }
+    ASSERT_TRUE(session_->waitFor(spaced("thy seneschal awaits orders"))) << session_->capture();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor(spaced("Ducats: 480"))) << session_->capture();
+    // In 80 x 30 the page's cell (r, c) is the terminal's (2c - 2, r + 1) and (2c - 1, r + 1).
+    ASSERT_TRUE(cursorReaches(*session_, 2 * 7 - 2, 6 + 1));
+    session_->click(2 * 9 - 1, 8 + 1);
+    ASSERT_TRUE(cursorReaches(*session_, 2 * 9 - 2, 8 + 1)) << session_->capture();
+    session_->click(2 * 4 - 2, 3 + 1);
+    ASSERT_TRUE(cursorReaches(*session_, 2 * 4 - 2, 3 + 1)) << session_->capture();
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor(spaced("Press <ESC> again"))) << session_->capture();
     session_->send("Escape");
     expectRestored(0);
 }

@@ -77,6 +77,21 @@ void TmuxSession::send(std::string_view keys) const {
     tmux("send-keys -t 0 " + std::string(keys));
 }
 
+void TmuxSession::click(int x, int y) const {
+    // Press and release, 1-based, as tmux hands them on to a program that asked
+    // for SGR mouse reports.
+    const std::string report = "\x1b[<0;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) +
+                               "M\x1b[<0;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) +
+                               "m";
+    std::string hex;
+    for (const char c : report) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, " %02x", static_cast<unsigned char>(c));
+        hex += byte;
+    }
+    tmux("send-keys -t 0 -H" + hex);
+}
+
 void TmuxSession::resize(int cols, int rows) const {
     tmux("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
 }

@@ -48,6 +48,9 @@ class TmuxSession {
     [[nodiscard]] std::string show(std::string_view format) const;
     // Keys in tmux's names ("Escape", "Right", "F12") or plain text.
     void send(std::string_view keys) const;
+    // A click of the left mouse button on the terminal cell (x, y), from 0,
+    // reported as a terminal that takes SGR mouse reports sends it.
+    void click(int x, int y) const;
     void resize(int cols, int rows) const;
     // Waits (a few seconds at most) until the window shows one of the texts;
     // which one, or -1.
