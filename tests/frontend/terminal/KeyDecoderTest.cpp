@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,12 @@ std::string decode(std::string_view input, bool utf8 = true) {
             case DecodedKey::Kind::screenshot:
                 keys += '#';
                 break;
-            case DecodedKey::Kind::click:
-                keys += "@" + std::to_string(k->row) + "," + std::to_string(k->col) + ";";
+            case DecodedKey::Kind::click: {
+                char cell[32];
+                std::snprintf(cell, sizeof cell, "@%d,%d;", k->row, k->col);
+                keys += cell;
                 break;
+            }
         }
     };
     for (char c : input) {

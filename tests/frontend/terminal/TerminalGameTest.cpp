@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -442,7 +443,8 @@ TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
 
 // Waits (a few seconds at most) until the terminal's cursor stands on (x, y).
 bool cursorReaches(const TmuxSession& session, int x, int y) {
-    const std::string want = std::to_string(x) + "," + std::to_string(y);
+    char want[32];
+    std::snprintf(want, sizeof want, "%d,%d", x, y);
     for (int i = 0; i < 100; ++i) {
         if (session.show("#{cursor_x},#{cursor_y}") == want) return true;
         session.waitFor({"never shown"}, false, std::chrono::milliseconds(30));

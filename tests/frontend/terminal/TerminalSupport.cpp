@@ -80,11 +80,11 @@ void TmuxSession::send(std::string_view keys) const {
 void TmuxSession::click(int x, int y) const {
     // Press and release, 1-based, as tmux hands them on to a program that asked
     // for SGR mouse reports.
-    const std::string report = "\x1b[<0;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) +
-                               "M\x1b[<0;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) +
-                               "m";
+    char report[64];
+    std::snprintf(report, sizeof report, "\x1b[<0;%d;%dM\x1b[<0;%d;%dm", x + 1, y + 1, x + 1,
+                  y + 1);
     std::string hex;
-    for (const char c : report) {
+    for (const char c : std::string_view(report)) {
         char byte[4];
         std::snprintf(byte, sizeof byte, " %02x", static_cast<unsigned char>(c));
         hex += byte;
