@@ -80,7 +80,7 @@ TEST_F(InstalledGame, AWorldOfItsOwnPlaysFromAnotherDirectory) {
     ASSERT_TRUE(session.waitFor("Ducats:")) << session.capture();
     session.send("H");
     session.send("x");
-    ASSERT_TRUE(session.waitFor("any key returns to the map")) << session.capture();
+    ASSERT_TRUE(session.waitFor("unseen: the cursor waited there")) << session.capture();
     EXPECT_EQ(session.capture().find("helpc.bld"), std::string::npos) << session.capture();
     session.send("F12");
     ASSERT_TRUE(session.waitFor("Screenshot saved")) << session.capture();
