@@ -37,7 +37,7 @@ thread_local bool tracing = false;
     tracing = false;
 }
 
-bool powerOfTwo(size_t n) {
+[[maybe_unused]] bool powerOfTwo(size_t n) {
     return n != 0 && (n & (n - 1)) == 0;
 }
 
