@@ -7,11 +7,12 @@
 // Each runs on a pseudo-terminal of its own (80 x 30, xterm-256color, UTF-8)
 // and is brought to where a key moves a cursor: the game's map; nethack's and
 // crawl's cursor for looking around; moria's hero walking in the town. Then
-// 200 keys each, key by key, every program in turn, so that all meet the same
-// machine: the latency of a key is the time from writing it to the last byte
-// of what the program writes for it (the quiet time that tells the output
-// has ended left out); the processor time is the scheduler's count for every
-// thread of the program from the key to its last byte.
+// 200 keys each (SENESCHAL_BENCH_LATENCY_KEYS asks for another number), key by
+// key, every program in turn, so that all meet the same machine: the latency
+// of a key is the time from writing it to the last byte of what the program
+// writes for it (the quiet time that tells the output has ended left out);
+// the processor time is the scheduler's count for every thread of the
+// program from the key until its output has settled.
 //
 // One row per program: the median latency as the time; counters p99_us and
 // cpu_us_per_key, and for the game its median and processor time as a share
@@ -37,8 +38,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 5;
-constexpr int kKeysPerRound = 40;
+// Keys for each program; SENESCHAL_BENCH_LATENCY_KEYS asks for more (or fewer).
+constexpr int kKeys = 200;
+
+int keyCount() {
+    const char* asked = std::getenv("SENESCHAL_BENCH_LATENCY_KEYS");
+    const int n = asked != nullptr ? std::atoi(asked) : 0;
+    return n > 0 ? n : kKeys;
+}
 // Output that has paused this long is taken as the whole screen.
 constexpr int kQuietMs = 20;
 
@@ -229,7 +236,7 @@ SideBySide& sideBySide() {
         startMoria(s.contenders[kMoria], scratch);
         startEcho(s.contenders[kEcho]);
         // Key by key, every program in turn, so that all meet the same machine.
-        for (int k = 0; k < kRounds * kKeysPerRound; ++k) {
+        for (int k = 0, keys = keyCount(); k < keys; ++k) {
             for (Contender& c : s.contenders) {
                 if (c.skipped.empty()) oneKey(c, k);
             }

@@ -1,15 +1,16 @@
 #include "app/Journal.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/FileIo.h"
 #include "state/StateFile.h"
@@ -26,6 +27,9 @@ constexpr size_t kHeaderSize = 10;
 
 // A journal longer than this is no journal of a phase.
 constexpr size_t kMaxJournalBytes = kHeaderSize + kMaxJournalKeys;
+
+// How long the sync of a key waits after its screen.
+constexpr std::chrono::milliseconds kSyncGrace{1};
 
 // Whether fd is a file of a file system in memory (tmpfs), which a power cut
 // takes whole: there is nothing to sync it to.
@@ -313,9 +317,9 @@ uint8_t JournalKeyboard::readKey() {
     // player never waits for the disk.
     if (screen_ != nullptr && journal_.syncPending()) {
         screen_->present();
-        // The terminal's side gets the screen before the disk's work takes
-        // this processor.
-        ::sched_yield();
+        // The disk's work waits a moment, for the terminal to take the screen
+        // in: a key typed meanwhile waits that moment too.
+        std::this_thread::sleep_for(kSyncGrace);
     }
     keep(journal_.sync());
     const uint8_t key = live_.readKey();

@@ -157,24 +157,32 @@ std::string_view TerminalScreen::draw(const TextDisplay& display) {
     out_.clear();
     const Shown now = shownOf(display);
     if (!stale_ && now == shown_) return out_;
-    shown_ = now;
-    stale_ = false;
-    std::fill(picture_.begin(), picture_.end(), TerminalCell{});
     CursorPlace cursor;
     if (!layout_.fits) {
+        std::fill(picture_.begin(), picture_.end(), TerminalCell{});
         pictureTooSmall();
     } else {
+        const int firstRow = layout_.firstRow;
         chooseShownRows(display);
-        if (layout_.framed) {
-            pictureFrame(display.border());
-            pictureLine(layout_.frameTop, heading_, display.border());
-            pictureLine(layout_.frameTop + layout_.rows() - 1, note_, display.border());
+        // The margins, the frame and its lines stay as pictured until the
+        // size, a line, the border or the rows shown change; of the page only
+        // the rows that changed are pictured again.
+        const bool whole = stale_ || now.border != shown_.border || layout_.firstRow != firstRow;
+        if (whole) {
+            std::fill(picture_.begin(), picture_.end(), TerminalCell{});
+            if (layout_.framed) {
+                pictureFrame(display.border());
+                pictureLine(layout_.frameTop, heading_, display.border());
+                pictureLine(layout_.frameTop + layout_.rows() - 1, note_, display.border());
+            }
         }
-        picturePage(display);
+        picturePage(now, whole);
         cursor.shown = display.cursorShown() && layout_.rowShown(display.printRow());
         cursor.row = layout_.rowOf(display.printRow());
         cursor.col = layout_.colOf(display.printCol());
     }
+    shown_ = now;
+    stale_ = false;
     cursor_ = cursor;
     writer_.update(picture_, cursor, out_);
     appendTitle();
@@ -222,13 +230,18 @@ void TerminalScreen::pictureLine(int y, std::string_view line, int border) {
     }
 }
 
-void TerminalScreen::picturePage(const TextDisplay& display) {
-    const uint8_t* page = display.page(shownPageOf(display));
+// The page rows that differ from those pictured last, or all of them.
+void TerminalScreen::picturePage(const Shown& now, bool all) {
+    constexpr int kRowBytes = 2 * kScreenCols;
     for (int row = layout_.firstRow; row < layout_.firstRow + layout_.shownRows; ++row) {
+        const int start = cellOffset(row, 1);
+        if (!all && std::equal(now.page.begin() + start, now.page.begin() + start + kRowBytes,
+                               shown_.page.begin() + start))
+            continue;
         for (int col = 1; col <= kScreenCols; ++col) {
             const int offset = cellOffset(row, col);
-            const uint8_t ch = page[offset];
-            const uint8_t attr = page[offset + 1];
+            const uint8_t ch = now.page[offset];
+            const uint8_t attr = now.page[offset + 1];
             const int y = layout_.rowOf(row);
             const int x = layout_.colOf(col);
             if (layout_.cellCols == 1) {

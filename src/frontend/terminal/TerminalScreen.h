@@ -55,7 +55,8 @@ class TerminalScreen {
     [[nodiscard]] bool rowInUse(const uint8_t* page, int row) const;
     void chooseShownRows(const TextDisplay& display);
     void appendTitle();
-    void picturePage(const TextDisplay& display);
+    struct Shown;
+    void picturePage(const Shown& now, bool all);
     void pictureTooSmall();
     void put(int y, int x, char32_t glyph, uint16_t style);
 
