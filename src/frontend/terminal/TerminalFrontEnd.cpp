@@ -122,9 +122,14 @@ bool TerminalFrontEnd::start(std::string& error) {
     if (tier == ColourTier::direct && COLORS < kDirectColours) useDirectColourCodes(codes);
     // Clicks on the map walk the cursor: curses asks the terminal for the
     // reports of the mouse's buttons (the key decoder reads them), and turns
-    // them off again whenever it gives the terminal back, on a stop too.
+    // them off again whenever it gives the terminal back, on a stop too. Only
+    // a terminal that sends its reports in the input has them: on the Linux
+    // console curses would load the mouse library of the console instead,
+    // whose events the game never reads.
     ::mouseinterval(0);
-    if (::mousemask(BUTTON1_PRESSED, nullptr) != 0) {
+    const char* term = std::getenv("TERM");
+    const bool console = term != nullptr && std::string_view(term).starts_with("linux");
+    if (!console && capability("kmous") != nullptr && ::mousemask(BUTTON1_PRESSED, nullptr) != 0) {
         const char* mouseMode = capability("XM");
         mouseOff_ = mouseMode != nullptr ? ::tiparm(mouseMode, 0) : "\x1b[?1000l";
     }
