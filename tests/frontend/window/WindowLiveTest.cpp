@@ -36,6 +36,13 @@ bool eventually(const std::function<bool()>& done) {
     return true;
 }
 
+// The keys a journal holds after its header of 10 bytes.
+size_t journalKeys(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_size < 10) return 0;
+    return static_cast<size_t>(st.st_size) - 10;
+}
+
 std::string onlyEntry(const std::string& directory) {
     const std::vector<std::string> names = TempDir::namesIn(directory);
     return names.size() == 1 ? directory + "/" + names[0] : std::string{};
@@ -132,14 +139,22 @@ TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
         RunningProgram game(kSeneschal, {"--demo", "--window", "--quiet"}, options);
         const std::string window = x.gameWindow();
         ASSERT_FALSE(window.empty());
-        // The news, the greeting's key, two steps right: each key once the last is taken.
-        for (const char* key : {"space", "space", "6", "6"}) {
-            ASSERT_EQ(x.xdotool({"key", "--window", window, key}).status, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
+        // The first turn has begun once its house is named: a key typed before
+        // would be swept from the keyboard with the keys typed ahead of a turn.
         ASSERT_TRUE(eventually([&] {
             return x.title(window).find("'s turn") != std::string::npos;
         })) << x.title(window);
+        ASSERT_TRUE(eventually([&] { return !onlyEntry(dir.path()).empty(); }));
+        const std::string journal = onlyEntry(dir.path()) + "/game.state.journal";
+        // The news, the greeting's key, two steps right: each key once the last
+        // is in the journal, however slowly the machine goes.
+        size_t typed = 0;
+        for (const char* key : {"space", "space", "6", "6"}) {
+            ASSERT_EQ(x.xdotool({"key", "--window", window, key}).status, 0);
+            ++typed;
+            ASSERT_TRUE(eventually([&] { return journalKeys(journal) >= typed; }))
+                << "key " << typed << " never reached the game";
+        }
         EXPECT_EQ(game.stop(SIGTERM), 128 + SIGHUP);
         EXPECT_NE(game.out().find("The orders so far are kept in"), std::string::npos)
             << game.out();
@@ -165,7 +180,7 @@ TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     // The window may be gone before xdotool lets go of the key.
     (void)x.xdotool({"key", "--window", window, "Escape"});
-    EXPECT_EQ(again.finish(), 0);
+    EXPECT_EQ(again.finish(), 0) << again.out();
     EXPECT_NE(again.out().find("Resuming the unfinished orders phase"), std::string::npos)
         << again.out();
     EXPECT_TRUE(exists(demo + "/game.state.journal"));
