@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CountingAllocator.h"
 #include "app/DemoGame.h"
@@ -237,6 +239,16 @@ TEST_P(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheT
     child.pid_ = -1;
     ASSERT_FALSE(counted.empty()) << "the game did not hand over";
     EXPECT_EQ(std::stol(counted), 0) << "allocations from the first greeting to the hand-over";
+    // The hand-over saved the year's orders: the state replaced, the old one
+    // kept, no temporary file left, the journal gone.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(game)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "game.state.bak"), files.end());
+    for (const std::string& f : files) {
+        EXPECT_FALSE(f.starts_with(".game.state.")) << f;
+        EXPECT_NE(f, "game.state.journal");
+    }
 }
 
 std::string cellsName(const ::testing::TestParamInfo<CellWidth>& cells) {

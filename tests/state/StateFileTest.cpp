@@ -539,6 +539,31 @@ TEST_F(StateFileOnDisk, WritesAtomicallyAndKeepsThePreviousFile) {
     EXPECT_EQ(game->ducats[1], 42);
 }
 
+// A save made ready before the phase writes what a save by path writes, again
+// and again, to the file a link leads to, with the previous one kept.
+TEST_F(StateFileOnDisk, ASaveMadeReadyBeforePlayWritesAsTheSaveByPathDoes) {
+    const std::string path = dir.file("game.state");
+    ASSERT_TRUE(writeBytes(path, sample.bytes));
+    ASSERT_EQ(::symlink("game.state", dir.file("link.state").c_str()), 0);
+    StateSave save;
+    std::string error;
+    ASSERT_TRUE(prepareStateSave(dir.file("link.state"), *sample.game, sample.layout, save, error))
+        << error;
+    std::vector<uint8_t> previous = sample.bytes;
+    for (const int ducats : {42, 43}) {
+        sample.game->ducats[1] = static_cast<int16_t>(ducats);
+        ASSERT_TRUE(writeStateFile(save, *sample.game, sample.layout, error)) << error;
+        EXPECT_EQ(readBytes(path), encodeState(*sample.game, sample.layout));
+        EXPECT_EQ(readBytes(path + ".bak"), previous);
+        previous = readBytes(path);
+    }
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"game.state", "game.state.bak", "link.state"}));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.file("link.state").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+}
+
 TEST_F(StateFileOnDisk, KeepsThePermissionsOfTheFileItReplaces) {
     const std::string path = dir.file("game.state");
     ASSERT_TRUE(writeBytes(path, sample.bytes));
