@@ -56,6 +56,8 @@ inline constexpr int kTotalPerFief = 5;    // a cell's part in the house's total
 // leading house makes the others ally against it, when this many are in play.
 inline constexpr int kLeaderSharePercent = 40;
 inline constexpr int kHousesForLeague = 3;
+// A computer house breaks with an ally whose total is more than this many times its own.
+inline constexpr int kAllyTooStrong = 2;
 
 // News: the dispatches one year keeps.
 inline constexpr int kMaxDispatches = 512;

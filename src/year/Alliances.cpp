@@ -1,5 +1,7 @@
 #include "year/Alliances.h"
 
+#include <algorithm>
+
 #include "year/Vassals.h"
 
 namespace seneschal {
@@ -42,7 +44,8 @@ void weighAlliances(Year& year) {
             if (j == h || !inGame(game, j)) continue;
             if (leader != 0) {
                 setPact(game, h, j, j != leader);
-            } else if (allied(game, h, j) && year.work.wronged[kHouseSlots * h + j] != 0) {
+            } else if (allied(game, h, j) &&
+                       game.houseTotal[j] > kAllyTooStrong * std::max<int>(game.houseTotal[h], 1)) {
                 setPact(game, h, j, false);
             }
         }

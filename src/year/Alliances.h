@@ -1,6 +1,6 @@
 // The computer houses weigh their alliances at the end of the year (difficulty
-// 3 and up): against a house grown too strong, and away from allies that
-// attacked them.
+// 3 and up): against a house grown too strong, and away from an ally grown
+// much stronger than themselves.
 #pragma once
 
 #include "year/Year.h"

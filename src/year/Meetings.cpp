@@ -17,12 +17,6 @@ bool holding(int terrain) {
     return terrain == kVillage || walled(terrain);
 }
 
-void wrong(Year& year, int victim, int attacker) {
-    if (victim >= 1 && victim <= kMaxHouses && attacker >= 1 && attacker <= kMaxHouses) {
-        year.work.wronged[kHouseSlots * victim + attacker] = 1;
-    }
-}
-
 Dispatch capture(const GameState& game, int winner, int loser, MapCell cell) {
     const VassalTable& t = game.vassals;
     return {kDispatchCapture,
@@ -55,7 +49,6 @@ void claim(Year& year, int s, MapCell cell) {
         year.news.add({kDispatchHolding, static_cast<int16_t>(house), t.kind[s],
                        static_cast<int16_t>(owner), static_cast<int16_t>(terrain),
                        static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col)});
-        wrong(year, owner, house);
     }
     moveVassalTo(year, s, cell);
 }
@@ -98,7 +91,6 @@ void shoot(Year& year, int a) {
     if (!chance(year, shotChance[game.terrainAt(cell.row, cell.col)])) return;
     year.news.add({kDispatchShot, t.house[mark], t.kind[mark], t.house[a], kArcher,
                    static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col)});
-    wrong(year, t.house[mark], t.house[a]);
     captureVassal(year, mark);
 }
 
@@ -129,7 +121,6 @@ void enterCell(Year& year, int s, MapCell cell) {
         const int winner = won ? s : d;
         const int loser = won ? d : s;
         year.news.add(capture(game, winner, loser, cell));
-        wrong(year, game.vassals.house[loser], game.vassals.house[winner]);
         captureVassal(year, loser);
         if (!won) return;
     }

@@ -15,7 +15,6 @@ bool chance(Year& year, int percent) {
 
 void playYear(Year& year) {
     year.news.count = 0;
-    year.work.wronged.fill(0);
     playComputerHouses(year);
     moveVassals(year);
     shootArrows(year);

@@ -44,8 +44,6 @@ struct YearWork {
     // Movement points left this year, and whether the vassal has no step left.
     std::array<int16_t, kRecords> points{};
     std::array<uint8_t, kRecords> stopped{};
-    // wronged[7 * h + j]: house j captured, shot at or took from house h this year.
-    std::array<uint8_t, kAllianceCells> wronged{};
     // The house whose computer vassal already aims at the cell, so that two of
     // its vassals never aim at one cell.
     std::array<uint8_t, kMapCells> aimedAt{};

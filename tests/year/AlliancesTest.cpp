@@ -57,15 +57,25 @@ TEST(Alliances, TheOthersAllyAgainstAHouseGrownTooStrong) {
     EXPECT_EQ(g.allianceOf(2, 1), 0);
 }
 
-TEST(Alliances, AnAllyThatAttackedIsDroppedWhenNoHouseIsTooStrong) {
-    YearRig rig(threeComputerHouses(400));
+// 300, 300, 300 and 140: no house holds more than 40 percent of the totals,
+// but houses 1 and 2 are more than twice house 4, which breaks with them.
+TEST(Alliances, AnAllyGrownMuchStrongerIsDroppedWhenNoHouseIsTooStrong) {
+    GameState g = makeGame(10, 10, 4);
+    g.difficulty = 3;
+    for (int h = 1; h <= 4; ++h) {
+        g.houseControl[h] = 0;
+        g.houseTotal[h] = 300;
+    }
+    g.houseTotal[4] = 140;
+    YearRig rig(std::move(g));
     setPact(*rig.game, 1, 2, true);
-    setPact(*rig.game, 1, 3, true);
-    rig.work->wronged[kHouseSlots * 1 + 2] = 1;  // house 2 captured one of house 1's vassals
+    setPact(*rig.game, 1, 4, true);
+    setPact(*rig.game, 3, 4, true);
     weighAlliances(rig.year);
-    EXPECT_EQ(rig.game->allianceOf(1, 2), 0);
-    EXPECT_EQ(rig.game->allianceOf(2, 1), 0);
-    EXPECT_GT(rig.game->allianceOf(1, 3), 0);
+    EXPECT_GT(rig.game->allianceOf(1, 2), 0) << "equals keep their pact";
+    EXPECT_EQ(rig.game->allianceOf(1, 4), 0);
+    EXPECT_EQ(rig.game->allianceOf(4, 1), 0);
+    EXPECT_EQ(rig.game->allianceOf(3, 4), 0);
 }
 
 TEST(Alliances, PlayersKeepTheirOwnPacts) {
