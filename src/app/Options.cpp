@@ -43,6 +43,29 @@ const char* const kUsage =
     "Exit status: 0 handed over or left, 1 bad input file, 2 bad command line,\n"
     "3 next program not started, 4 keys exhausted.\n";
 
+std::optional<long long> wholeNumber(std::string_view text, long long low, long long high) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool takeStateWord(std::string_view word, std::string& statePath, bool& given, std::string& error) {
+    if (word.size() > 1 && word[0] == '-') {
+        error = "unknown option " + std::string(word);
+        return false;
+    }
+    if (given) {
+        error = "only one state file may be given";
+        return false;
+    }
+    statePath = std::string(word);
+    given = true;
+    return true;
+}
+
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
     Options o;
     bool statePathGiven = false;
@@ -94,21 +117,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (a == "--seed") {
             std::string s;
             if (!value(i, s)) return std::nullopt;
-            int seed = -1;
-            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
-            if (ec != std::errc{} || end != s.data() + s.size() || seed < 0 || seed > 59) {
+            const std::optional<long long> seed = wholeNumber(s, 0, 59);
+            if (!seed) {
                 error = "--seed takes the seconds of a minute, 0..59";
                 return std::nullopt;
             }
-            o.seed = seed;
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + std::string(a);
-            return std::nullopt;
-        } else if (!statePathGiven) {
-            o.statePath = std::string(a);
-            statePathGiven = true;
-        } else {
-            error = "only one state file may be given";
+            o.seed = static_cast<int>(*seed);
+        } else if (!takeStateWord(a, o.statePath, statePathGiven, error)) {
             return std::nullopt;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/terminal/FrameLayout.h"
 
@@ -36,6 +37,14 @@ inline constexpr int kExitBadFile = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoNextProgram = 3;
 inline constexpr int kExitKeysExhausted = 4;
+
+// The whole of text as a decimal number within low..high, or nothing.
+[[nodiscard]] std::optional<long long> wholeNumber(std::string_view text, long long low,
+                                                   long long high);
+// What a command line does with a word that is no option of its own: an
+// unknown option is refused, the first other word is the state file, a
+// second one is refused. False with error set on a refusal.
+bool takeStateWord(std::string_view word, std::string& statePath, bool& given, std::string& error);
 
 // Parses argv; on a bad command line returns nothing and sets error.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);

@@ -1,6 +1,5 @@
 #include "app/YearProgram.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -54,22 +53,13 @@ std::optional<YearOptions> parseYearOptions(int argc, const char* const* argv, s
                 error = "--seed needs a value";
                 return std::nullopt;
             }
-            const std::string_view s = argv[++i];
-            uint32_t seed = 0;
-            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
-            if (ec != std::errc{} || end != s.data() + s.size()) {
+            const std::optional<long long> seed = wholeNumber(argv[++i], 0, 4294967295LL);
+            if (!seed) {
                 error = "--seed takes a number 0..4294967295";
                 return std::nullopt;
             }
-            o.seed = seed;
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + std::string(a);
-            return std::nullopt;
-        } else if (!statePathGiven) {
-            o.statePath = std::string(a);
-            statePathGiven = true;
-        } else {
-            error = "only one state file may be given";
+            o.seed = static_cast<uint32_t>(*seed);
+        } else if (!takeStateWord(a, o.statePath, statePathGiven, error)) {
             return std::nullopt;
         }
     }
@@ -99,7 +89,7 @@ std::string yearSummary(const YearRecord& year, const News& news) {
     int shots = 0;
     int holdings = 0;
     for (int i = 0; i < news.count; ++i) {
-        const int kind = news.items[i].kind;
+        const int kind = news.items[i].dispatchKind;
         captures += kind == kDispatchCapture ? 1 : 0;
         shots += kind == kDispatchShot ? 1 : 0;
         holdings += kind == kDispatchHolding ? 1 : 0;

@@ -17,7 +17,7 @@ bool holding(int terrain) {
     return terrain == kVillage || walled(terrain);
 }
 
-Dispatch capture(const GameState& game, int winner, int loser, MapCell cell) {
+DispatchRecord capture(const GameState& game, int winner, int loser, MapCell cell) {
     const VassalTable& t = game.vassals;
     return {kDispatchCapture,
             t.house[winner],

@@ -18,14 +18,14 @@ void put(std::string& text, int value, char after) {
 void formatNews(const News& news, std::string& text) {
     text.clear();
     for (int i = 0; i < news.count; ++i) {
-        const Dispatch& d = news.items[i];
-        put(text, d.kind, ',');
+        const DispatchRecord& d = news.items[i];
+        put(text, d.dispatchKind, ',');
         put(text, d.firstHouse, ',');
         put(text, d.firstValue, ',');
         put(text, d.secondHouse, ',');
         put(text, d.secondValue, ',');
-        put(text, d.row, ',');
-        put(text, d.col, '\n');
+        put(text, d.eventRow, ',');
+        put(text, d.eventCol, '\n');
     }
 }
 

@@ -6,21 +6,11 @@
 #include <cstdint>
 
 #include "platform/Random.h"
+#include "state/DispatchReader.h"
 #include "state/GameState.h"
 #include "state/YearTables.h"
 
 namespace seneschal {
-
-// One dispatch of msg.dat: what happened, to whom, where.
-struct Dispatch {
-    int16_t kind = 0;
-    int16_t firstHouse = 0;
-    int16_t firstValue = 0;
-    int16_t secondHouse = 0;
-    int16_t secondValue = 0;
-    int16_t row = 0;
-    int16_t col = 0;
-};
 
 inline constexpr int16_t kDispatchCapture = 1;
 inline constexpr int16_t kDispatchShot = 2;
@@ -30,10 +20,10 @@ inline constexpr int16_t kDispatchUpkeep = 4;
 // The year's news in the order it happened; later news beyond the year's room
 // is not kept.
 struct News {
-    std::array<Dispatch, kMaxDispatches> items{};
+    std::array<DispatchRecord, kMaxDispatches> items{};
     int count = 0;
 
-    void add(const Dispatch& d) {
+    void add(const DispatchRecord& d) {
         if (count < kMaxDispatches) items[count++] = d;
     }
 };

@@ -33,13 +33,13 @@ TEST(Meetings, TheLoserOfAFightIsCapturedEitherWay) {
             EXPECT_EQ(rig.at(duke).col, 5) << "the winner moves in";
             EXPECT_EQ(rig.owner(4, 5), 1);
             ASSERT_EQ(rig.dispatches(kDispatchCapture).size(), 1U);
-            const Dispatch d = rig.dispatches(kDispatchCapture)[0];
+            const DispatchRecord d = rig.dispatches(kDispatchCapture)[0];
             EXPECT_EQ(d.firstHouse, 1);
             EXPECT_EQ(d.firstValue, kDuke);
             EXPECT_EQ(d.secondHouse, 2);
             EXPECT_EQ(d.secondValue, kYeoman);
-            EXPECT_EQ(d.row, 4);
-            EXPECT_EQ(d.col, 5);
+            EXPECT_EQ(d.eventRow, 4);
+            EXPECT_EQ(d.eventCol, 5);
         }
         {
             YearRig rig(makeGame(), seed);
@@ -50,7 +50,7 @@ TEST(Meetings, TheLoserOfAFightIsCapturedEitherWay) {
             EXPECT_EQ(rig.at(duke).col, 5) << "the defender stays";
             EXPECT_EQ(rig.owner(4, 4), 1) << "the attacker's cell stays its house's";
             ASSERT_EQ(rig.dispatches(kDispatchCapture).size(), 1U);
-            const Dispatch d = rig.dispatches(kDispatchCapture)[0];
+            const DispatchRecord d = rig.dispatches(kDispatchCapture)[0];
             EXPECT_EQ(d.firstHouse, 2);
             EXPECT_EQ(d.firstValue, kDuke);
             EXPECT_EQ(d.secondHouse, 1);
@@ -114,14 +114,14 @@ TEST(Meetings, AVassalEnteringAnotherHousesHoldingTakesIt) {
     addVassal(*rig.game, 2, kBaron, 8, 8);
     enterCell(rig.year, y, {2, 3});
     EXPECT_EQ(rig.owner(2, 3), 1);
-    const std::vector<Dispatch> taken = rig.dispatches(kDispatchHolding);
+    const std::vector<DispatchRecord> taken = rig.dispatches(kDispatchHolding);
     ASSERT_EQ(taken.size(), 1U);
     EXPECT_EQ(taken[0].firstHouse, 1);
     EXPECT_EQ(taken[0].firstValue, kYeoman);
     EXPECT_EQ(taken[0].secondHouse, 2);
     EXPECT_EQ(taken[0].secondValue, kVillage);
-    EXPECT_EQ(taken[0].row, 2);
-    EXPECT_EQ(taken[0].col, 3);
+    EXPECT_EQ(taken[0].eventRow, 2);
+    EXPECT_EQ(taken[0].eventCol, 3);
     EXPECT_EQ(countHouse(*rig.game, 1).villages, 1);
     EXPECT_EQ(countHouse(*rig.game, 2).villages, 0);
     EXPECT_EQ(rig.problems(), "");
@@ -140,15 +140,15 @@ TEST(Meetings, AnArcherShootsAtTheWorthiestEnemyInRange) {
         shootArrows(rig.year);
         EXPECT_EQ(rig.game->vassals.kind[yeoman], kYeoman);
         EXPECT_EQ(rig.game->vassals.kind[duke], kDuke);
-        const std::vector<Dispatch> shots = rig.dispatches(kDispatchShot);
+        const std::vector<DispatchRecord> shots = rig.dispatches(kDispatchShot);
         if (rig.game->vassals.kind[knight] == kNoVassal) {
             ++hits;
             ASSERT_EQ(shots.size(), 1U);
             EXPECT_EQ(shots[0].firstHouse, 2);
             EXPECT_EQ(shots[0].firstValue, kKnight);
             EXPECT_EQ(shots[0].secondHouse, 1);
-            EXPECT_EQ(shots[0].row, 7);
-            EXPECT_EQ(shots[0].col, 7);
+            EXPECT_EQ(shots[0].eventRow, 7);
+            EXPECT_EQ(shots[0].eventCol, 7);
             EXPECT_EQ(rig.problems(), "");
         } else {
             EXPECT_TRUE(shots.empty());

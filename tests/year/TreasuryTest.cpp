@@ -42,7 +42,7 @@ TEST(Treasury, UrbanAreasShortOfFiefBuyWhatTheyLackWithADispatch) {
     rig.game->terrainAt(1, 5) = kCastle;  // 4 + 6 + 10 cells needed, 12 held
     rig.game->ducats[1] = 100;
     settleTreasuries(rig.year);
-    const std::vector<Dispatch> upkeep = rig.dispatches(kDispatchUpkeep);
+    const std::vector<DispatchRecord> upkeep = rig.dispatches(kDispatchUpkeep);
     ASSERT_EQ(upkeep.size(), 1U);
     EXPECT_EQ(upkeep[0].firstHouse, 1);
     EXPECT_EQ(upkeep[0].secondHouse, 1);

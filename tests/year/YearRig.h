@@ -27,10 +27,10 @@ struct YearRig {
     }
     [[nodiscard]] MapCell at(int s) const { return {game->vassals.row[s], game->vassals.col[s]}; }
     [[nodiscard]] int owner(int row, int col) const { return ownerOf(game->occupantAt(row, col)); }
-    [[nodiscard]] std::vector<Dispatch> dispatches(int kind = 0) const {
-        std::vector<Dispatch> found;
+    [[nodiscard]] std::vector<DispatchRecord> dispatches(int kind = 0) const {
+        std::vector<DispatchRecord> found;
         for (int i = 0; i < news->count; ++i) {
-            if (kind == 0 || news->items[i].kind == kind) found.push_back(news->items[i]);
+            if (kind == 0 || news->items[i].dispatchKind == kind) found.push_back(news->items[i]);
         }
         return found;
     }
