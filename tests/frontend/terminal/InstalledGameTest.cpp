@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "TerminalSupport.h"
@@ -31,8 +32,30 @@ class InstalledGame : public ::testing::Test {
                                "' --prefix '", prefix_, "'"}));
         ASSERT_EQ(install.status, 0) << install.output;
     }
+    // A world made by the installed state tool (new, with these arguments) in a
+    // directory of its own, then played in tmux from another directory by its
+    // path; null, with a failure noted, when either cannot be had.
+    std::unique_ptr<TmuxSession> playFromElsewhere(const std::string& tmux,
+                                                   const std::string& arguments) {
+        fs::create_directory(game_);
+        const CommandResult made =
+            runCommand(joined({"cd '", game_, "' && '", prefix_, "/bin/seneschal-state' new ",
+                               arguments, " -o world.state"}));
+        EXPECT_EQ(made.status, 0) << made.output;
+        if (made.status != 0) return nullptr;
+        fs::create_directory(dir_.path() + "/elsewhere");
+        auto session = std::make_unique<TmuxSession>(
+            tmux, dir_.path(),
+            joined({"cd ", dir_.path(), "/elsewhere && TERM=xterm-256color LANG=C.UTF-8 ", prefix_,
+                    "/bin/seneschal --quiet --narrow \"", game_,
+                    "/world.state\"; echo SENESCHAL-EXIT=$?; sleep 60"}),
+            90, 30);
+        EXPECT_TRUE(session->started());
+        return session->started() ? std::move(session) : nullptr;
+    }
     TempDirectory dir_;
     std::string prefix_;
+    std::string game_ = dir_.path() + "/my game";
 };
 
 TEST_F(InstalledGame, ProgramsDataAndPagesGoWhereDebianPutsThem) {
@@ -62,19 +85,10 @@ TEST_F(InstalledGame, ProgramsDataAndPagesGoWhereDebianPutsThem) {
 TEST_F(InstalledGame, AWorldOfItsOwnPlaysFromAnotherDirectory) {
     const std::string tmux = findTmux();
     if (tmux.empty()) GTEST_SKIP() << "tmux is not installed: the game is not tried in a terminal";
-    const std::string game = dir_.path() + "/my game";
-    fs::create_directory(game);
-    const CommandResult made = runCommand(joined(
-        {"cd '", game, "' && '", prefix_, "/bin/seneschal-state' new --seed 4 -o world.state"}));
-    ASSERT_EQ(made.status, 0) << made.output;
-    fs::create_directory(dir_.path() + "/elsewhere");
-    TmuxSession session(
-        tmux, dir_.path(),
-        joined({"cd ", dir_.path(), "/elsewhere && TERM=xterm-256color LANG=C.UTF-8 ", prefix_,
-                "/bin/seneschal --quiet --narrow \"", game,
-                "/world.state\"; echo SENESCHAL-EXIT=$?; sleep 60"}),
-        90, 30);
-    ASSERT_TRUE(session.started());
+    const std::unique_ptr<TmuxSession> played = playFromElsewhere(tmux, "--seed 4");
+    ASSERT_TRUE(played);
+    TmuxSession& session = *played;
+    const std::string& game = game_;
     ASSERT_TRUE(session.waitFor("thy seneschal awaits orders")) << session.capture();
     session.send("Right");
     ASSERT_TRUE(session.waitFor("Ducats:")) << session.capture();
@@ -100,21 +114,11 @@ TEST_F(InstalledGame, AWorldOfItsOwnPlaysFromAnotherDirectory) {
 TEST_F(InstalledGame, AGameGoesOnToItsNextYear) {
     const std::string tmux = findTmux();
     if (tmux.empty()) GTEST_SKIP() << "tmux is not installed: the game is not tried in a terminal";
-    const std::string game = dir_.path() + "/my game";
-    fs::create_directory(game);
-    const CommandResult made = runCommand(
-        joined({"cd '", game, "' && '", prefix_,
-                "/bin/seneschal-state' new --seed 4 --houses 2 --players 1 --rows 14 --cols 20 "
-                "-o world.state"}));
-    ASSERT_EQ(made.status, 0) << made.output;
-    fs::create_directory(dir_.path() + "/elsewhere");
-    TmuxSession session(
-        tmux, dir_.path(),
-        joined({"cd ", dir_.path(), "/elsewhere && TERM=xterm-256color LANG=C.UTF-8 ", prefix_,
-                "/bin/seneschal --quiet --narrow \"", game,
-                "/world.state\"; echo SENESCHAL-EXIT=$?; sleep 60"}),
-        90, 30);
-    ASSERT_TRUE(session.started());
+    const std::unique_ptr<TmuxSession> played =
+        playFromElsewhere(tmux, "--seed 4 --houses 2 --players 1 --rows 14 --cols 20");
+    ASSERT_TRUE(played);
+    TmuxSession& session = *played;
+    const std::string& game = game_;
     ASSERT_TRUE(session.waitFor("thy seneschal awaits orders")) << session.capture();
     EXPECT_NE(session.capture().find("Year 1"), std::string::npos) << session.capture();
     session.send("Q");
