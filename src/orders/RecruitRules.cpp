@@ -43,18 +43,7 @@ void placeRecruit(GameState& game, int house, int s, int kind, int row, int col)
     game.houseStrength[house] = sat16(game.houseStrength[house] + cost);
     game.ducats[house] = sat16(game.ducats[house] - cost);
     game.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
-
-    VassalTable& t = game.vassals;
-    t.row[s] = static_cast<int16_t>(row);
-    t.col[s] = static_cast<int16_t>(col);
-    t.kind[s] = static_cast<int16_t>(kind);
-    t.orderRow[s] = -1;
-    t.orderCol[s] = -1;
-    t.orderDir[s] = 0;
-    t.house[s] = static_cast<int16_t>(house);
-    // A reused record may still carry the links of its former vassal.
-    t.next[s] = 0;
-    t.prev[s] = 0;
+    fillVassalRecord(game, s, house, kind, row, col);
 }
 
 int enlistVassal(GameState& game, int house, int kind, int row, int col, ListReports& reports) {

@@ -4,8 +4,8 @@
 // houses both recruit through these.
 #pragma once
 
-#include "orders/ListUpkeep.h"
 #include "state/GameState.h"
+#include "state/ListUpkeep.h"
 
 namespace seneschal {
 

@@ -1,7 +1,7 @@
 #include "orders/VassalList.h"
 
-#include "orders/ListUpkeep.h"
 #include "screen/Text.h"
+#include "state/ListUpkeep.h"
 #include "state/RuleTables.h"
 
 namespace seneschal {

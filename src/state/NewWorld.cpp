@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Random.h"
+#include "state/ListUpkeep.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
 #include "state/YearTables.h"
@@ -295,25 +296,12 @@ int placeVassal(GameState& g, int house, int kind, int row, int col) {
     const int s = g.nextUnusedSlot;
     if (s <= g.houseCount || s >= kRecords) return 0;
     g.nextUnusedSlot = static_cast<int16_t>(s + 1);
-    VassalTable& t = g.vassals;
-    t.row[s] = static_cast<int16_t>(row);
-    t.col[s] = static_cast<int16_t>(col);
-    t.kind[s] = static_cast<int16_t>(kind);
-    t.house[s] = static_cast<int16_t>(house);
-    t.orderRow[s] = -1;
-    t.orderCol[s] = -1;
-    t.orderDir[s] = 0;
+    fillVassalRecord(g, s, house, kind, row, col);
     g.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, kind));
-    int p = house;
-    for (int steps = 0; steps < kRecords && t.next[p] > 0 && t.next[p] < kRecords; ++steps) {
-        const int n = t.next[p];
-        if (t.row[n] > row || (t.row[n] == row && t.col[n] >= col)) break;
-        p = n;
-    }
-    t.next[s] = t.next[p];
-    if (t.next[p] != 0) t.prev[t.next[p]] = static_cast<int16_t>(s);
-    t.next[p] = static_cast<int16_t>(s);
-    t.prev[s] = static_cast<int16_t>(p);
+    // A world being built has sound lists; there is nothing to report.
+    struct : ListReports {
+    } quiet;
+    (void)linkInPositionOrder(g, house, s, quiet);
     return s;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "orders/ListUpkeep.h"
+#include "state/ListUpkeep.h"
 
 namespace seneschal {
 

@@ -1,6 +1,6 @@
 #include "year/Vassals.h"
 
-#include "orders/ListUpkeep.h"
+#include "state/ListUpkeep.h"
 #include "state/RuleTables.h"
 #include "year/CellSquare.h"
 

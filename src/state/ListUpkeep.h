@@ -43,4 +43,8 @@ bool linkInPositionOrder(GameState& game, int house, int s, ListReports& reports
 // Takes member s out of its list: its neighbours are joined and its own links cleared.
 void unlinkVassal(GameState& game, int s);
 
+// Fills record s for a new vassal of the house on the cell: no order yet and
+// no links until it is linked into the house's list.
+void fillVassalRecord(GameState& game, int s, int house, int kind, int row, int col);
+
 }  // namespace seneschal

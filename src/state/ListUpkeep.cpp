@@ -1,4 +1,4 @@
-#include "orders/ListUpkeep.h"
+#include "state/ListUpkeep.h"
 
 #include <algorithm>
 
@@ -82,6 +82,20 @@ bool linkInPositionOrder(GameState& game, int house, int s, ListReports& reports
     }
     reports.linkProblem(s, before);
     return false;
+}
+
+void fillVassalRecord(GameState& game, int s, int house, int kind, int row, int col) {
+    VassalTable& t = game.vassals;
+    t.row[s] = static_cast<int16_t>(row);
+    t.col[s] = static_cast<int16_t>(col);
+    t.kind[s] = static_cast<int16_t>(kind);
+    t.orderRow[s] = -1;
+    t.orderCol[s] = -1;
+    t.orderDir[s] = 0;
+    t.house[s] = static_cast<int16_t>(house);
+    // A reused record may still carry the links of its former vassal.
+    t.next[s] = 0;
+    t.prev[s] = 0;
 }
 
 void unlinkVassal(GameState& game, int s) {
