@@ -49,6 +49,12 @@ std::optional<uint8_t> cp437ByteOf(char32_t codePoint) {
     return std::nullopt;
 }
 
+std::optional<uint8_t> typedCp437Byte(char32_t codePoint) {
+    const std::optional<uint8_t> byte = cp437ByteOf(codePoint);
+    if (!byte || *byte < 0x20 || *byte == 0x7F) return std::nullopt;
+    return byte;
+}
+
 int encodeUtf8(char32_t cp, char* out) {
     if (cp < 0x80) {
         out[0] = static_cast<char>(cp);

@@ -133,7 +133,7 @@ std::optional<DecodedKey> KeyDecoder::feedGround(uint8_t byte) {
     if (byte == 0) return std::nullopt;           // Ctrl-Space: no key of the game
     if (byte == kDelete) return key(kBackspace);  // the Backspace key of most terminals
     if (byte < 0x80) return key(byte);
-    if (!utf8_) return keyOf(cp437ByteOf(byte));
+    if (!utf8_) return keyOf(typedCp437Byte(byte));
     // A UTF-8 lead byte: how many continuation bytes follow.
     if (byte >= 0xC2 && byte <= 0xDF) {
         codePoint_ = byte & 0x1F;
@@ -161,7 +161,7 @@ std::optional<DecodedKey> KeyDecoder::feedUtf8(uint8_t byte) {
     if (--utf8Missing_ > 0) return std::nullopt;
     const char32_t cp = codePoint_;
     reset();
-    return keyOf(cp437ByteOf(cp));
+    return keyOf(typedCp437Byte(cp));
 }
 
 std::optional<DecodedKey> KeyDecoder::feedEscape(uint8_t byte) {

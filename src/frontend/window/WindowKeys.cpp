@@ -130,7 +130,7 @@ size_t WindowKeys::text(const char* utf8, uint16_t modifiers, std::span<uint8_t>
         const char32_t cp = nextCharacter(utf8);
         // Control characters come as keys of their own, never as text.
         if (cp < 0x20 || cp == 0x7F) continue;
-        if (const std::optional<uint8_t> byte = cp437ByteOf(cp)) keys[count++] = *byte;
+        if (const std::optional<uint8_t> byte = typedCp437Byte(cp)) keys[count++] = *byte;
     }
     return count;
 }

@@ -169,9 +169,18 @@ TEST(KeyDecoder, CharactersBeyondAsciiBecomeTheirCodePage437Byte) {
          "B",
          "B"},
         {"a character cut off by the delay", "\xe2\x82|C", "C"},
+        // The pictures of control bytes type nothing: no ESC from a left arrow,
+        // no Backspace from a card suit.
+        {"a left arrow, the picture of ESC",
+         "\xe2\x86\x90"
+         "D",
+         "D"},
+        {"a spade", "\xe2\x99\xa0", ""},
+        {"a section sign, the picture of byte 21", "\xc2\xa7", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
     EXPECT_EQ(decode("\xe9", false), "\x82") << "e acute in Latin-1";
+    EXPECT_EQ(decode("\xa7", false), "") << "a section sign in Latin-1";
 }
 
 TEST(Cp437ByteOf, FindsTheDisplaysOwnCharacters) {

@@ -74,7 +74,8 @@ TEST(WindowText, LettersComeExactlyAsTyped) {
     EXPECT_EQ(typed(keys, "q"), "q") << "lower case is not a command, and stays so";
     EXPECT_EQ(typed(keys, " 0"), " 0");
     EXPECT_EQ(typed(keys, "\xC3\xA9"), "\x82") << "an e with acute accent is its code page byte";
-    EXPECT_EQ(typed(keys, "\xE2\x99\xA0"), "\x06") << "a spade";
+    EXPECT_EQ(typed(keys, "\xE2\x99\xA0"), "") << "a spade, the picture of a control byte";
+    EXPECT_EQ(typed(keys, "\xE2\x86\x90"), "") << "a left arrow, the picture of ESC, is no ESC";
     EXPECT_EQ(typed(keys, "\xE2\x82\xAC"), "") << "the display has no euro sign";
     EXPECT_EQ(typed(keys, "\xFF\x41"), "A") << "a broken byte is dropped, the rest kept";
     EXPECT_EQ(typed(keys, "a", KMOD_LALT), "") << "Alt with a key gives nothing";
