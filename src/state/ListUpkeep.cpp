@@ -13,9 +13,13 @@ constexpr bool isRecord(int i) {
     return i >= 0 && i < kRecords;
 }
 
-// A neighbour s may be linked to: of the same house and not s itself.
-bool fitsBeside(const VassalTable& t, int v, int s) {
-    return t.house[v] == t.house[s] && v != s;
+// A neighbour s may be linked to in house's list: of the same house and not s
+// itself. The head record is the house's by its number, whatever its own house
+// field holds (a field the state's other programs may leave at anything), so
+// that a vassal can always go into its house's empty list.
+bool fitsBeside(const VassalTable& t, int house, int v, int s) {
+    const int ofV = v == house ? house : t.house[v];
+    return ofV == t.house[s] && v != s;
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ bool linkInPositionOrder(GameState& game, int house, int s, ListReports& reports
         const int v = t.next[before];
         if (v == 0) {
             // s goes after the last member.
-            if (!fitsBeside(t, before, s)) break;
+            if (!fitsBeside(t, house, before, s)) break;
             t.prev[s] = static_cast<int16_t>(before);
             t.next[before] = static_cast<int16_t>(s);
             t.next[s] = 0;
@@ -70,7 +74,7 @@ bool linkInPositionOrder(GameState& game, int house, int s, ListReports& reports
         // s goes before the first member whose position is not less than its
         // own. A back link that disagrees with the walk is a damaged list too:
         // following it would cut another chain.
-        if (!fitsBeside(t, v, s) || t.prev[v] != before) {
+        if (!fitsBeside(t, house, v, s) || t.prev[v] != before) {
             reports.linkProblem(s, v);
             return false;
         }

@@ -64,15 +64,9 @@ void moveVassalTo(Year& year, int s, MapCell to) {
     const int house = t.house[s];
     game.occupantAt(t.row[s], t.col[s]) = static_cast<int16_t>(occupantCode(house, kNoVassal));
     game.occupantAt(to.row, to.col) = static_cast<int16_t>(occupantCode(house, t.kind[s]));
-    // The only member of its house's list keeps its place. Linked again, it would
-    // go into an empty list, which asks the head record for its house: a field
-    // that states from other programs may leave at anything, and a link refused
-    // would leave the vassal on the map in no list.
-    const bool alone = t.next[house] == s && t.next[s] == 0;
-    if (!alone) unlinkVassal(game, s);
+    unlinkVassal(game, s);
     t.row[s] = static_cast<int16_t>(to.row);
     t.col[s] = static_cast<int16_t>(to.col);
-    if (alone) return;
     QuietListReports reports;
     (void)linkInPositionOrder(game, house, s, reports);
 }
