@@ -68,12 +68,11 @@ std::optional<YearOptions> parseYearOptions(int argc, const char* const* argv, s
 
 namespace {
 
-// The game directory: the state's own directory, where msg.dat belongs.
-std::string newsPathFor(const std::string& statePath) {
-    const size_t slash = statePath.rfind('/');
-    return slash == std::string::npos ? std::string("msg.dat")
-                                      : statePath.substr(0, slash + 1) + "msg.dat";
-}
+// What a year run has done.
+struct YearRun {
+    bool ended = false;  // the game ended with this year
+    std::string report;  // what to tell the player: the year's summary or the final standings
+};
 
 // Everything a year needs, made before it begins, so that the year itself
 // allocates nothing.
@@ -99,8 +98,8 @@ std::string yearSummary(const YearRecord& year, const News& news) {
            " holdings taken.";
 }
 
-}  // namespace
-
+// Plays one year of the state at statePath and writes msg.dat and the state.
+// False, with the reason in error and nothing written, when the state cannot be played.
 bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::string& error) {
     YearMachine m;
     StateFileLayout layout;
@@ -145,7 +144,8 @@ bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::
     // says that its year is due, and a year cut off is played again whole.
     std::string text;
     formatNews(*m.news, text);
-    const std::string newsPath = newsPathFor(statePath);
+    // The news belongs in the game directory, the state's own.
+    const std::string newsPath = splitPath(statePath).directory + "/msg.dat";
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     if (!writeFileAtomically(newsPath, {bytes, text.size()}, error, Backup::none)) {
         error = newsPath + ": " + error;
@@ -157,6 +157,8 @@ bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::
     }
     return true;
 }
+
+}  // namespace
 
 int runYearProgram(const YearOptions& options) {
     switch (options.mode) {

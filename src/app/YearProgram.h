@@ -25,14 +25,4 @@ std::optional<YearOptions> parseYearOptions(int argc, const char* const* argv, s
 // cannot play, 2 a bad command line, 3 the next program not started).
 int runYearProgram(const YearOptions& options);
 
-// What a year run has done, for seneschal to say when it plays a year itself.
-struct YearRun {
-    bool ended = false;  // the game ended with this year
-    std::string report;  // what to tell the player: the year's summary or the final standings
-};
-
-// Plays one year of the state at statePath and writes msg.dat and the state.
-// False, with the reason in error and nothing written, when the state cannot be played.
-bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::string& error);
-
 }  // namespace seneschal

@@ -23,6 +23,8 @@ struct DispatchRecord {
     int16_t secondValue = 0;
     int16_t eventRow = 0;
     int16_t eventCol = 0;
+
+    friend bool operator==(const DispatchRecord&, const DispatchRecord&) = default;
 };
 
 enum class DispatchStatus {

@@ -33,13 +33,8 @@ TEST(Meetings, TheLoserOfAFightIsCapturedEitherWay) {
             EXPECT_EQ(rig.at(duke).col, 5) << "the winner moves in";
             EXPECT_EQ(rig.owner(4, 5), 1);
             ASSERT_EQ(rig.dispatches(kDispatchCapture).size(), 1U);
-            const DispatchRecord d = rig.dispatches(kDispatchCapture)[0];
-            EXPECT_EQ(d.firstHouse, 1);
-            EXPECT_EQ(d.firstValue, kDuke);
-            EXPECT_EQ(d.secondHouse, 2);
-            EXPECT_EQ(d.secondValue, kYeoman);
-            EXPECT_EQ(d.eventRow, 4);
-            EXPECT_EQ(d.eventCol, 5);
+            EXPECT_EQ(rig.dispatches(kDispatchCapture)[0],
+                      (DispatchRecord{kDispatchCapture, 1, kDuke, 2, kYeoman, 4, 5}));
         }
         {
             YearRig rig(makeGame(), seed);
@@ -50,11 +45,8 @@ TEST(Meetings, TheLoserOfAFightIsCapturedEitherWay) {
             EXPECT_EQ(rig.at(duke).col, 5) << "the defender stays";
             EXPECT_EQ(rig.owner(4, 4), 1) << "the attacker's cell stays its house's";
             ASSERT_EQ(rig.dispatches(kDispatchCapture).size(), 1U);
-            const DispatchRecord d = rig.dispatches(kDispatchCapture)[0];
-            EXPECT_EQ(d.firstHouse, 2);
-            EXPECT_EQ(d.firstValue, kDuke);
-            EXPECT_EQ(d.secondHouse, 1);
-            EXPECT_EQ(d.secondValue, kYeoman);
+            EXPECT_EQ(rig.dispatches(kDispatchCapture)[0],
+                      (DispatchRecord{kDispatchCapture, 2, kDuke, 1, kYeoman, 4, 5}));
         }
     }
 }
@@ -116,12 +108,7 @@ TEST(Meetings, AVassalEnteringAnotherHousesHoldingTakesIt) {
     EXPECT_EQ(rig.owner(2, 3), 1);
     const std::vector<DispatchRecord> taken = rig.dispatches(kDispatchHolding);
     ASSERT_EQ(taken.size(), 1U);
-    EXPECT_EQ(taken[0].firstHouse, 1);
-    EXPECT_EQ(taken[0].firstValue, kYeoman);
-    EXPECT_EQ(taken[0].secondHouse, 2);
-    EXPECT_EQ(taken[0].secondValue, kVillage);
-    EXPECT_EQ(taken[0].eventRow, 2);
-    EXPECT_EQ(taken[0].eventCol, 3);
+    EXPECT_EQ(taken[0], (DispatchRecord{kDispatchHolding, 1, kYeoman, 2, kVillage, 2, 3}));
     EXPECT_EQ(countHouse(*rig.game, 1).villages, 1);
     EXPECT_EQ(countHouse(*rig.game, 2).villages, 0);
     EXPECT_EQ(rig.problems(), "");
@@ -144,11 +131,7 @@ TEST(Meetings, AnArcherShootsAtTheWorthiestEnemyInRange) {
         if (rig.game->vassals.kind[knight] == kNoVassal) {
             ++hits;
             ASSERT_EQ(shots.size(), 1U);
-            EXPECT_EQ(shots[0].firstHouse, 2);
-            EXPECT_EQ(shots[0].firstValue, kKnight);
-            EXPECT_EQ(shots[0].secondHouse, 1);
-            EXPECT_EQ(shots[0].eventRow, 7);
-            EXPECT_EQ(shots[0].eventCol, 7);
+            EXPECT_EQ(shots[0], (DispatchRecord{kDispatchShot, 2, kKnight, 1, kArcher, 7, 7}));
             EXPECT_EQ(rig.problems(), "");
         } else {
             EXPECT_TRUE(shots.empty());

@@ -44,10 +44,8 @@ TEST(Treasury, UrbanAreasShortOfFiefBuyWhatTheyLackWithADispatch) {
     settleTreasuries(rig.year);
     const std::vector<DispatchRecord> upkeep = rig.dispatches(kDispatchUpkeep);
     ASSERT_EQ(upkeep.size(), 1U);
-    EXPECT_EQ(upkeep[0].firstHouse, 1);
-    EXPECT_EQ(upkeep[0].secondHouse, 1);
-    EXPECT_EQ(upkeep[0].secondValue, 8) << "more fief needed";
-    EXPECT_EQ(upkeep[0].firstValue, 8 * kShortFiefPrice) << "its cost";
+    // House 1's, costing 5 ducats for each of the 8 cells of fief it lacks.
+    EXPECT_EQ(upkeep[0], (DispatchRecord{kDispatchUpkeep, 1, 8 * kShortFiefPrice, 1, 8, 0, 0}));
     EXPECT_EQ(rig.game->ducats[1], 100 + 6 + 5 + 10 + 20 + 15 - 18 - 8 * kShortFiefPrice);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 #include "support/Harness.h"
 #include "year/Soundness.h"
 #include "year/Year.h"
+
+namespace seneschal {
+
+// A dispatch as msg.dat holds it, in failure messages.
+inline void PrintTo(const DispatchRecord& d, std::ostream* out) {
+    *out << d.dispatchKind << ',' << d.firstHouse << ',' << d.firstValue << ',' << d.secondHouse
+         << ',' << d.secondValue << ',' << d.eventRow << ',' << d.eventCol;
+}
+
+}  // namespace seneschal
 
 namespace seneschal::test {
 
