@@ -240,12 +240,9 @@ void TerminalFrontEnd::send(std::string_view bytes) const {
 uint8_t TerminalFrontEnd::readKey() {
     for (;;) {
         present();
-        if (queueLength_ > 0) {
-            const uint8_t key = queue_[queueStart_];
-            queueStart_ = (queueStart_ + 1) % queue_.size();
-            --queueLength_;
+        if (const std::optional<uint8_t> key = queue_.pop()) {
             screen_->setNote(warning_);  // a screenshot's note lasts until the next key
-            return key;
+            return *key;
         }
         wait(decoder_.pending() ? escapeTimeLeft() : -1);
     }
@@ -257,12 +254,8 @@ std::optional<uint8_t> TerminalFrontEnd::pollKey() {
     }
     // A sequence cut off mid-way is waited for, so that its tail does not come
     // in later as keys of its own.
-    while (decoder_.pending() && queueLength_ < queue_.size()) wait(escapeTimeLeft());
-    if (queueLength_ == 0) return std::nullopt;
-    const uint8_t key = queue_[queueStart_];
-    queueStart_ = (queueStart_ + 1) % queue_.size();
-    --queueLength_;
-    return key;
+    while (decoder_.pending() && !queue_.full()) wait(escapeTimeLeft());
+    return queue_.pop();
 }
 
 int TerminalFrontEnd::escapeTimeLeft() const {
@@ -289,7 +282,7 @@ void TerminalFrontEnd::wait(int timeoutMs) {
 
 bool TerminalFrontEnd::readAvailable(bool ready) {
     // Read no more than the queue can take; the rest waits in the terminal.
-    const size_t room = queue_.size() - queueLength_;
+    const size_t room = queue_.room();
     if (room == 0) return false;
     pollfd fd{kInput, POLLIN, 0};
     if (!ready && ::poll(&fd, 1, 0) <= 0) return false;
@@ -313,9 +306,8 @@ void TerminalFrontEnd::deliver(const std::optional<DecodedKey>& decoded) {
         return;
     }
     // Keys typed while the page cannot be seen are not taken as orders.
-    if (!screen_->fits() || queueLength_ == queue_.size()) return;
-    queue_[(queueStart_ + queueLength_) % queue_.size()] = decoded->byte;
-    ++queueLength_;
+    if (!screen_->fits()) return;
+    (void)queue_.push(decoded->byte);
 }
 
 // A click on a cell of the map while the command loop waits for a command:
@@ -323,17 +315,14 @@ void TerminalFrontEnd::deliver(const std::optional<DecodedKey>& decoded) {
 // cursor waits, so not while keys are still on their way.
 void TerminalFrontEnd::walkTo(int y, int x) {
     const std::optional<CommandWait>& wait = display_.commandWait();
-    if (!wait || queueLength_ > 0 || !screen_->fits()) return;
+    if (!wait || !queue_.empty() || !screen_->fits()) return;
     const FrameLayout& layout = screen_->layout();
     const int row = layout.pageRowAt(y);
     const int col = layout.pageColAt(x);
     if (row == 0 || col == 0) return;
     WalkKeys walk{};
     const size_t n = walkKeys(*wait, row, col, walk);
-    if (n > queue_.size()) return;
-    for (size_t i = 0; i < n; ++i)
-        queue_[(queueStart_ + queueLength_ + i) % queue_.size()] = walk[i];
-    queueLength_ += n;
+    (void)queue_.pushAll(std::span(walk).first(n));
 }
 
 void TerminalFrontEnd::setWarning(std::string_view text) {

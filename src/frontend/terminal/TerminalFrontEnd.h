@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/KeyQueue.h"
 #include "frontend/LiveFrontEnd.h"
 #include "frontend/terminal/KeyDecoder.h"
 #include "frontend/terminal/TerminalScreen.h"
@@ -105,9 +106,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     int escapeDelayMs_ = 50;
     std::chrono::steady_clock::time_point lastByte_{};
     // Keys decoded and not yet read, oldest first.
-    std::array<uint8_t, 64> queue_{};
-    size_t queueStart_ = 0;
-    size_t queueLength_ = 0;
+    KeyQueue queue_;
 };
 
 // The ESC delay in milliseconds from the ESCDELAY variable's value (null: not

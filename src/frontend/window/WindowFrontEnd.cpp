@@ -174,15 +174,12 @@ void WindowFrontEnd::present() {
 uint8_t WindowFrontEnd::readKey() {
     for (;;) {
         present();
-        if (queueLength_ > 0) {
-            const uint8_t key = queue_[queueStart_];
-            queueStart_ = (queueStart_ + 1) % queue_.size();
-            --queueLength_;
+        if (const std::optional<uint8_t> key = queue_.pop()) {
             if (!hint_.empty()) {
                 hint_.clear();  // a hint lasts until the next key
                 updateTitle();
             }
-            return key;
+            return *key;
         }
         if (beforeWait_) beforeWait_();
         wait(millisecondsToBlink());
@@ -192,11 +189,7 @@ uint8_t WindowFrontEnd::readKey() {
 std::optional<uint8_t> WindowFrontEnd::pollKey() {
     wait(0);
     checkClosed();
-    if (queueLength_ == 0) return std::nullopt;
-    const uint8_t key = queue_[queueStart_];
-    queueStart_ = (queueStart_ + 1) % queue_.size();
-    --queueLength_;
-    return key;
+    return queue_.pop();
 }
 
 void WindowFrontEnd::show(const TextDisplay& display) {
@@ -265,7 +258,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
             std::array<uint8_t, sizeof event.text.text> typed{};
             const size_t n =
                 keys_.text(event.text.text, static_cast<uint16_t>(sdl_.GetModState()), typed);
-            for (size_t i = 0; i < n; ++i) enqueue(typed[i]);
+            for (size_t i = 0; i < n; ++i) (void)queue_.push(typed[i]);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -279,7 +272,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
 void WindowFrontEnd::deliver(WindowInput input) {
     switch (input.kind) {
         case WindowInput::Kind::key:
-            enqueue(input.key);
+            (void)queue_.push(input.key);
             break;
         case WindowInput::Kind::picture:
             savePicture();
@@ -292,22 +285,15 @@ void WindowFrontEnd::deliver(WindowInput input) {
     }
 }
 
-void WindowFrontEnd::enqueue(uint8_t key) {
-    if (queueLength_ == queue_.size()) return;
-    queue_[(queueStart_ + queueLength_) % queue_.size()] = key;
-    ++queueLength_;
-}
-
 void WindowFrontEnd::click(int x, int y) {
     const std::optional<CommandWait>& wait = display_->commandWait();
     // A walk starts from where the cursor waits: not while keys are still on their way.
-    if (!wait || queueLength_ > 0) return;
+    if (!wait || !queue_.empty()) return;
     const std::optional<PageCell> cell = layout_.cellAt(x, y);
     if (!cell) return;
     WalkKeys walk{};
     const size_t n = walkKeys(*wait, cell->row, cell->col, walk);
-    if (n > queue_.size()) return;
-    for (size_t i = 0; i < n; ++i) enqueue(walk[i]);
+    (void)queue_.pushAll(std::span(walk).first(n));
 }
 
 void WindowFrontEnd::savePicture() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/KeyQueue.h"
 #include "frontend/LiveFrontEnd.h"
 #include "frontend/sdl/SdlLibrary.h"
 #include "frontend/window/PageRenderer.h"
@@ -83,7 +84,6 @@ class WindowFrontEnd final : public LiveFrontEnd {
     void handle(const SDL_Event& event);
     void deliver(WindowInput input);
     void click(int x, int y);
-    void enqueue(uint8_t key);
     void savePicture();
     void switchFullScreen();
     void updateTitle();
@@ -110,9 +110,7 @@ class WindowFrontEnd final : public LiveFrontEnd {
     std::optional<bool> heldBlink_;
     std::function<void()> beforeWait_;
     // Keys typed and not yet read, oldest first.
-    std::array<uint8_t, 64> queue_{};
-    size_t queueStart_ = 0;
-    size_t queueLength_ = 0;
+    KeyQueue queue_;
 };
 
 // The cursor's blink, as a colour text display's: lit for 8 frames of the
