@@ -31,6 +31,15 @@ inline constexpr std::array<int16_t, kTerrainCodes> holdingUpkeep{
                                          0,    0,     0,     0,    0,    0,   0,     0,   0,     4,   6,   10};
 // clang-format on
 
+// A house's holdings are its villages, towns and castles; towns and castles
+// have walls that only a siege engine, or a vassal beside one, may storm.
+[[nodiscard]] constexpr bool holdingTerrain(int terrain) {
+    return terrain == kVillage || terrain == kTown || terrain == kCastle;
+}
+[[nodiscard]] constexpr bool walledTerrain(int terrain) {
+    return terrain == kTown || terrain == kCastle;
+}
+
 // How far an archer shoots, in king's moves.
 inline constexpr int kArcherRange = 2;
 // The random factor of a fight runs from kFightLuckLow to kFightLuckLow + 1.

@@ -74,8 +74,7 @@ bool enemyWithin(const GameState& game, int house, MapCell at, int range, bool w
     return findInSquare(game, at, range, [&](MapCell cell) {
         const int code = game.occupantAt(cell.row, cell.col);
         const int terrain = game.terrainAt(cell.row, cell.col);
-        const bool sought =
-            walls ? (terrain == kTown || terrain == kCastle) : kindOf(code) != kNoVassal;
+        const bool sought = walls ? walledTerrain(terrain) : kindOf(code) != kNoVassal;
         return sought && enemyOf(game, house, ownerOf(code));
     });
 }
@@ -105,8 +104,7 @@ bool campaignAgainstWalls(const Year& year, int house) {
     const int col = year.work.campaignCol[house];
     if (row < 0) return false;
     const int terrain = year.game.terrainAt(row, col);
-    return (terrain == kTown || terrain == kCastle) &&
-           ownerOf(year.game.occupantAt(row, col)) != house;
+    return walledTerrain(terrain) && ownerOf(year.game.occupantAt(row, col)) != house;
 }
 
 // The kind the house lacks most (docs/year.md), or 0 when it wants none it may take.

@@ -9,14 +9,6 @@ namespace seneschal {
 
 namespace {
 
-bool walled(int terrain) {
-    return terrain == kTown || terrain == kCastle;
-}
-
-bool holding(int terrain) {
-    return terrain == kVillage || walled(terrain);
-}
-
 DispatchRecord capture(const GameState& game, int winner, int loser, MapCell cell) {
     const VassalTable& t = game.vassals;
     return {kDispatchCapture,
@@ -33,7 +25,7 @@ DispatchRecord capture(const GameState& game, int winner, int loser, MapCell cel
 float defenceOf(const GameState& game, int s, int d, MapCell cell) {
     const int terrain = game.terrainAt(cell.row, cell.col);
     const int percent =
-        walled(terrain) && siegeSupports(game, s, cell) ? 100 : groundDefence[terrain];
+        walledTerrain(terrain) && siegeSupports(game, s, cell) ? 100 : groundDefence[terrain];
     return static_cast<float>(worthOf(game, game.vassals.kind[d]) * percent) / 100.0F;
 }
 
@@ -45,7 +37,7 @@ void claim(Year& year, int s, MapCell cell) {
     const int terrain = game.terrainAt(cell.row, cell.col);
     const VassalTable& t = game.vassals;
     const int house = t.house[s];
-    if (holding(terrain) && owner != 0 && owner != house) {
+    if (holdingTerrain(terrain) && owner != 0 && owner != house) {
         year.news.add({kDispatchHolding, static_cast<int16_t>(house), t.kind[s],
                        static_cast<int16_t>(owner), static_cast<int16_t>(terrain),
                        static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col)});

@@ -53,7 +53,7 @@ bool mayEnter(const GameState& game, int s, MapCell cell) {
     if (terrainMoveChance[terrain] <= 0) return false;
     if (owner == house) return kindOf(code) == kNoVassal;
     if (owner != 0 && allied(game, house, owner)) return false;
-    if (owner != 0 && (terrain == kTown || terrain == kCastle)) {
+    if (owner != 0 && walledTerrain(terrain)) {
         return siegeSupports(game, s, cell);
     }
     return true;

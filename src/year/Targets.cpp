@@ -56,17 +56,14 @@ void aim(Year& year, int v, MapCell target) {
     setOrder(year, v, target, directionTo(year.game, here, target));
 }
 
-bool walled(int terrain) {
-    return terrain == kTown || terrain == kCastle;
-}
-
 // Whether one of the house's villages, towns or castles stands on or beside the cell.
 bool besideHolding(const GameState& game, int house, MapCell cell) {
     for (int r = cell.row - 1; r <= cell.row + 1; ++r) {
         for (int c = cell.col - 1; c <= cell.col + 1; ++c) {
             const MapCell w = wrapCell(game, r, c);
             const int terrain = game.terrainAt(w.row, w.col);
-            if (terrain >= kVillage && ownerOf(game.occupantAt(w.row, w.col)) == house) return true;
+            if (holdingTerrain(terrain) && ownerOf(game.occupantAt(w.row, w.col)) == house)
+                return true;
         }
     }
     return false;
@@ -84,12 +81,12 @@ int worthToGo(const GameState& game, int v, MapCell cell) {
     if (owner != 0 && allied(game, house, owner)) return 0;
     // Another house's walls are worth nothing without a siege engine; the look
     // for one beside the cell is made only where walls stand.
-    if (owner != 0 && walled(terrain) && kind != kSiege && !siegeBeside(game, house, cell))
+    if (owner != 0 && walledTerrain(terrain) && kind != kSiege && !siegeBeside(game, house, cell))
         return 0;
     if (kindOf(code) != kNoVassal) {
         // Only knights and barons seek a fight, and only one they can win.
         if (kind != kKnight && kind != kBaron) return 0;
-        const int percent = walled(terrain) ? 100 : groundDefence[terrain];
+        const int percent = walledTerrain(terrain) ? 100 : groundDefence[terrain];
         const int enemy = worthOf(game, kindOf(code));
         if (100 * worthOf(game, kind) <= enemy * percent) return 0;
         const int defence = besideHolding(game, house, cell) ? kWorthDefence : 0;
@@ -97,7 +94,7 @@ int worthToGo(const GameState& game, int v, MapCell cell) {
     }
     if (kind == kBaron) return 0;
     if (owner == 0) return kind == kSiege ? 0 : kWorthFreeLand;
-    if (walled(terrain)) return kWorthEnemyWalls;
+    if (walledTerrain(terrain)) return kWorthEnemyWalls;
     if (kind == kSiege) return 0;
     return terrain == kVillage ? kWorthEnemyVillage : kWorthEnemyLand;
 }
