@@ -84,9 +84,6 @@ std::string gameDirectoryOf(const std::string& statePath) {
     return slash == 0 ? std::string("/") : statePath.substr(0, slash);
 }
 
-// The year's orders go back into the state file; should that fail, into a
-// file of their own in the temporary directory, so that they are not lost.
-// On failure report says where they are.
 // Made ready before the phase, so that saving takes no memory; should that
 // fail (a loop of links), the save at the end says why.
 void prepareSave(const std::string& path, const GameState& game, const StateFileLayout& layout,
@@ -95,6 +92,9 @@ void prepareSave(const std::string& path, const GameState& game, const StateFile
     if (!prepareStateSave(path, game, layout, save, error)) save.where.target.clear();
 }
 
+// The year's orders go back into the state file; should that fail, into a
+// file of their own in the temporary directory, so that they are not lost.
+// On failure report says where they are.
 bool saveState(const std::string& path, StateSave& save, const GameState& game,
                const StateFileLayout& layout, std::string& report) {
     std::string error;

@@ -164,8 +164,6 @@ TEST_F(YearProgram, TheGameGoesOnYearAfterYear) {
 TEST_F(YearProgram, AYearCutOffAtAnyMomentLeavesTheOldYearOrTheNewOneWhole) {
     ASSERT_EQ(orders().status, 0);
     const std::vector<uint8_t> handedOver = readBytes(state_);
-    int oldOnes = 0;
-    int newOnes = 0;
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(writeBytes(state_, handedOver));
         {
@@ -174,18 +172,12 @@ TEST_F(YearProgram, AYearCutOffAtAnyMomentLeavesTheOldYearOrTheNewOneWhole) {
             run.stop(SIGKILL);
         }
         const std::vector<uint8_t> now = readBytes(state_);
-        if (now == handedOver) {
-            ++oldOnes;
-            ASSERT_EQ(year("5").status, 0) << "the year is played again";
-        } else {
-            ++newOnes;
-        }
+        if (now == handedOver) ASSERT_EQ(year("5").status, 0) << "the year is played again";
         const Stored s = stored(state_);
         EXPECT_EQ(s.year.phaseDue, PhaseDue::orders);
         EXPECT_EQ(s.year.gameYear, 2);
         EXPECT_EQ(lineCount(dir_.file("msg.dat")), s.dispatchCount) << "the news of that year";
     }
-    EXPECT_GT(oldOnes + newOnes, 0);
 }
 
 TEST(YearProgramEnd, OneHouseLeftEndsTheGameWithTheFinalStandings) {
