@@ -172,7 +172,9 @@ TEST_F(YearProgram, AYearCutOffAtAnyMomentLeavesTheOldYearOrTheNewOneWhole) {
             run.stop(SIGKILL);
         }
         const std::vector<uint8_t> now = readBytes(state_);
-        if (now == handedOver) ASSERT_EQ(year("5").status, 0) << "the year is played again";
+        if (now == handedOver) {
+            ASSERT_EQ(year("5").status, 0) << "the year is played again";
+        }
         const Stored s = stored(state_);
         EXPECT_EQ(s.year.phaseDue, PhaseDue::orders);
         EXPECT_EQ(s.year.gameYear, 2);
