@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ class HostileFiles : public ::testing::Test {
                                       "7",          "--keys",    scratch.file("keys")};
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back(state);
-        return runProgram(kGame, args, options);
+        return runProgram(game, args, options);
     }
 
     // A run cut off after the keys, leaving its journal.
@@ -80,7 +81,8 @@ class HostileFiles : public ::testing::Test {
     }
 
     TempDir dir;
-    TempDir scratch;  // keys and victims, apart from the game directory
+    TempDir scratch;           // keys and victims, apart from the game directory
+    std::string game = kGame;  // the program played
     std::string state = dir.file("game.state");
     std::string journal = state + ".journal";
     std::vector<uint8_t> stateBytes;
@@ -353,6 +355,12 @@ class SharedDirectory : public HostileFiles {
         ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
         ASSERT_TRUE(writeText(victim, "the player's own"));
         ASSERT_EQ(::chown(victim.c_str(), kPlayer, kPlayer), 0);
+        // The player plays a copy of the program that any user can reach: the
+        // build may stand in a directory only root may enter (root's home).
+        game = scratch.file("seneschal");
+        std::error_code copied;
+        ASSERT_TRUE(std::filesystem::copy_file(kGame, game, copied)) << copied.message();
+        ASSERT_EQ(::chmod(game.c_str(), 0755), 0);
     }
 
     // Something the other user made in the shared directory.
