@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Installation.h"
 #include "app/Journal.h"
 #include "app/StateLock.h"
 #include "app/YearGate.h"
@@ -82,8 +83,9 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
         case Gate::yearDue:
             std::fprintf(stderr,
                          "seneschal: the orders of %s are given and its year is not played out "
-                         "yet; run seneschal-year %s first\n",
-                         options.statePath.c_str(), options.statePath.c_str());
+                         "yet; run %s %s first\n",
+                         options.statePath.c_str(), commandFor("seneschal-year").c_str(),
+                         shellWord(options.statePath).c_str());
             return kExitBadFile;
         case Gate::ended:
             std::printf("%s\n", endedMessage(options.statePath, *in.game, in.layout).c_str());

@@ -1,5 +1,6 @@
 #include "app/YearGate.h"
 
+#include "app/Installation.h"
 #include "state/YearFields.h"
 #include "year/GameEnd.h"
 
@@ -29,8 +30,8 @@ std::string endedMessage(const std::string& statePath, const GameState& game,
                          const StateFileLayout& layout) {
     const YearRecord year = readYearRecord(layout);
     return "The game in " + statePath + " is over.\n" +
-           finalStandings(game, year, judgeGame(game, year)) +
-           "Make a new game with\n    seneschal-state new -o game.state";
+           finalStandings(game, year, judgeGame(game, year)) + "Make a new game with\n    " +
+           commandFor("seneschal-state") + " new -o game.state";
 }
 
 void markOrdersGiven(StateFileLayout& layout) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Handover.h"
+#include "app/Installation.h"
 #include "app/Options.h"
 #include "app/StateLock.h"
 #include "platform/FileIo.h"
@@ -106,14 +107,15 @@ bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::
     if (!readStateFile(statePath, *m.game, layout, error)) return false;
     YearRecord year = readYearRecord(layout);
     if (year.phaseDue == PhaseDue::orders && year.present) {
-        error = "the year " + std::to_string(year.gameYear) +
-                " has been played already: it is the houses' turn to give their orders "
-                "(start seneschal " +
-                statePath + ")";
+        // The year before this one has been played out, or the game has just begun.
+        error = "the orders of year " + std::to_string(year.gameYear) +
+                " are not given yet: it is the houses' turn to give their orders (start " +
+                commandFor("seneschal") + " " + shellWord(statePath) + ")";
         return false;
     }
     if (year.phaseDue == PhaseDue::ended) {
-        error = "the game has ended; start a new one with seneschal-state new";
+        error = "the game has ended; start a new one with " + commandFor("seneschal-state") +
+                " new -o game.state";
         return false;
     }
     if (const std::string problem = unsoundness(*m.game); !problem.empty()) {

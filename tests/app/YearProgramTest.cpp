@@ -83,7 +83,9 @@ TEST_F(YearProgram, AYearIsPlayedOnlyOnceItsOrdersAreGivenAndOnlyOnce) {
     EXPECT_EQ(stored(state_).year.phaseDue, PhaseDue::year);
     r = orders();
     EXPECT_EQ(r.status, 1) << "no second set of orders for one year";
-    EXPECT_NE(r.err.find("run seneschal-year"), std::string::npos) << r.err;
+    // Told to run the year, by a command that works from here.
+    EXPECT_NE(r.err.find("year is not played out yet; run "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("seneschal-year " + state_ + " first"), std::string::npos) << r.err;
 
     r = year();
     EXPECT_EQ(r.status, 0) << r.err;
