@@ -16,6 +16,7 @@
 #include "year/News.h"
 #include "year/Soundness.h"
 #include "year/Year.h"
+#include "year/YearRun.h"
 
 namespace seneschal {
 
@@ -75,15 +76,6 @@ struct YearRun {
     std::string report;  // what to tell the player: the year's summary or the final standings
 };
 
-// Everything a year needs, made before it begins, so that the year itself
-// allocates nothing.
-struct YearMachine {
-    std::unique_ptr<GameState> game = std::make_unique<GameState>();
-    std::unique_ptr<YearWork> work = std::make_unique<YearWork>();
-    std::unique_ptr<News> news = std::make_unique<News>();
-    Random random;
-};
-
 std::string yearSummary(const YearRecord& year, const News& news) {
     int captures = 0;
     int shots = 0;
@@ -123,23 +115,10 @@ bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::
         return false;
     }
 
-    m.random.seed(seed);
-    m.work->gameYear = year.gameYear;
-    Year context{*m.game, *m.work, *m.news, m.random};
-    playYear(context);
-
-    const Outcome outcome = judgeGame(*m.game, year);
+    const YearRecord played = year;
+    const Outcome outcome = runYear(m, year, seed);
     run.ended = outcome != Outcome::goesOn;
-    m.game->dispatchCount = static_cast<int16_t>(m.news->count);
-    if (run.ended) {
-        year.phaseDue = PhaseDue::ended;
-        run.report = finalStandings(*m.game, year, outcome);
-    } else {
-        run.report = yearSummary(year, *m.news);
-        year.phaseDue = PhaseDue::orders;
-        year.gameYear = static_cast<int16_t>(year.gameYear < 32767 ? year.gameYear + 1 : 32767);
-    }
-    year.present = true;
+    run.report = run.ended ? finalStandings(*m.game, year, outcome) : yearSummary(played, *m.news);
     writeYearRecord(layout, year);
 
     // The news first and the state last: until the state is replaced it still

@@ -1,6 +1,8 @@
 #include "state/YearFields.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "state/StateFields.h"
@@ -9,26 +11,42 @@ namespace seneschal {
 
 namespace {
 
-// The one number of a scalar field of another phase, when it is there and is one.
-bool readScalar(const StateFileLayout& layout, std::string_view name, int16_t& value) {
+// The numbers of a field of another phase, when it is there and holds exactly
+// values.size() of them.
+bool readNumbers(const StateFileLayout& layout, std::string_view name, std::span<int16_t> values) {
     for (const StateFileLayout::Field& f : layout.fields) {
         if (f.known || f.name != name) continue;
-        if (f.type != kNumbersType || f.count != 1 || f.data.size() != 2) return false;
-        value = static_cast<int16_t>(f.data[0] | (f.data[1] << 8U));
+        if (f.type != kNumbersType || f.count != values.size() || f.data.size() != 2 * f.count)
+            return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            values[i] = static_cast<int16_t>(f.data[2 * i] | (f.data[2 * i + 1] << 8U));
+        }
         return true;
     }
     return false;
 }
 
-void writeScalar(StateFileLayout& layout, std::string_view name, int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    // Written in place: marking the state at the hand-over takes no memory.
-    const std::array<uint8_t, 2> data{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8U)};
+bool readScalar(const StateFileLayout& layout, std::string_view name, int16_t& value) {
+    return readNumbers(layout, name, {&value, 1});
+}
+
+void writeNumbers(StateFileLayout& layout, std::string_view name, std::span<const int16_t> values) {
+    // At most one house's worth of values: kept on the stack, so that marking
+    // the state at the hand-over (a field already there, written in place)
+    // takes no memory.
+    std::array<uint8_t, 2 * kHouseSlots> data{};
+    const size_t n = std::min(values.size(), static_cast<size_t>(kHouseSlots));
+    for (size_t i = 0; i < n; ++i) {
+        const auto bits = static_cast<uint16_t>(values[i]);
+        data[2 * i] = static_cast<uint8_t>(bits);
+        data[2 * i + 1] = static_cast<uint8_t>(bits >> 8U);
+    }
+    const auto bytes = std::span<const uint8_t>(data).first(2 * n);
     for (StateFileLayout::Field& f : layout.fields) {
         if (f.known || f.name != name) continue;
         f.type = kNumbersType;
-        f.count = 1;
-        f.data.assign(data.begin(), data.end());
+        f.count = static_cast<uint32_t>(n);
+        f.data.assign(bytes.begin(), bytes.end());
         return;
     }
     // A state made from scratch has no layout yet: its own fields go first, in
@@ -38,8 +56,12 @@ void writeScalar(StateFileLayout& layout, std::string_view name, int16_t value) 
             layout.fields.push_back({std::string(known.name), true, kNumbersType, 0, {}});
         }
     }
-    layout.fields.push_back({std::string(name), false, kNumbersType, 1,
-                             std::vector<uint8_t>(data.begin(), data.end())});
+    layout.fields.push_back({std::string(name), false, kNumbersType, static_cast<uint32_t>(n),
+                             std::vector<uint8_t>(bytes.begin(), bytes.end())});
+}
+
+void writeScalar(StateFileLayout& layout, std::string_view name, int16_t value) {
+    writeNumbers(layout, name, {&value, 1});
 }
 
 }  // namespace
@@ -57,6 +79,8 @@ YearRecord readYearRecord(const StateFileLayout& layout) {
     int16_t value = 0;
     if (readScalar(layout, kGameYearField, value) && value >= 1) year.gameYear = value;
     if (readScalar(layout, kYearLimitField, value) && value >= 0) year.yearLimit = value;
+    // Levels out of range read as the usual one (levelOf); they are kept as read.
+    (void)readNumbers(layout, kHouseLevelField, year.houseLevel);
     return year;
 }
 
@@ -64,6 +88,7 @@ void writeYearRecord(StateFileLayout& layout, const YearRecord& year) {
     writeScalar(layout, kPhaseDueField, static_cast<int16_t>(year.phaseDue));
     writeScalar(layout, kGameYearField, year.gameYear);
     writeScalar(layout, kYearLimitField, year.yearLimit);
+    writeNumbers(layout, kHouseLevelField, year.houseLevel);
 }
 
 void markPhaseDue(StateFileLayout& layout, PhaseDue due) {

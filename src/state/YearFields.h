@@ -4,9 +4,11 @@
 // layout; these routines read and write them there.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "state/GameState.h"
 #include "state/StateFile.h"
 
 namespace seneschal {
@@ -23,7 +25,20 @@ struct YearRecord {
     PhaseDue phaseDue = PhaseDue::orders;
     int16_t gameYear = 1;   // the year being played, from 1
     int16_t yearLimit = 0;  // the last year of the game; 0 = none
+    // The strength each computer house plays at (docs/playing.md), by house:
+    // 1 the weakest up to kStrongestLevel; 0 or missing means kUsualLevel.
+    std::array<int16_t, kHouseSlots> houseLevel{};
 };
+
+// The computer houses' levels of play.
+inline constexpr int16_t kWeakestLevel = 1;
+inline constexpr int16_t kStrongestLevel = 4;
+inline constexpr int16_t kUsualLevel = 3;
+// The level a house plays at: its own when it is one, else the usual one.
+[[nodiscard]] constexpr int levelOf(const YearRecord& year, int house) {
+    const int level = house >= 0 && house < kHouseSlots ? year.houseLevel[house] : 0;
+    return level >= kWeakestLevel && level <= kStrongestLevel ? level : kUsualLevel;
+}
 
 // The last year of a new game unless its maker chooses another.
 inline constexpr int16_t kUsualYearLimit = 50;
@@ -32,6 +47,7 @@ inline constexpr int16_t kUsualYearLimit = 50;
 inline constexpr const char* kPhaseDueField = "phaseDue";
 inline constexpr const char* kGameYearField = "gameYear";
 inline constexpr const char* kYearLimitField = "yearLimit";
+inline constexpr const char* kHouseLevelField = "houseLevel";
 
 // The year fields of a state as read. A field that is missing, of another shape
 // or out of range takes its default; present is true when phaseDue is there.

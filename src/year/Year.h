@@ -31,6 +31,9 @@ struct News {
 // The year's own working state: made afresh for each year, never kept.
 struct YearWork {
     int gameYear = 1;
+    // The level each computer house plays at this year, kWeakestLevel..kStrongestLevel
+    // (state/YearFields.h), by house.
+    std::array<int16_t, kHouseSlots> level{};
     // Movement points left this year, and whether the vassal has no step left.
     std::array<int16_t, kRecords> points{};
     std::array<uint8_t, kRecords> stopped{};

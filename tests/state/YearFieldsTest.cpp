@@ -45,10 +45,12 @@ TEST(YearFields, AreWrittenAfterTheOrdersPhaseFieldsAndReadBack) {
     ASSERT_TRUE(parseStateText("houseCount 2\nmapRows 2\nmapCols 2\n", *game, layout, error))
         << error;
     layout.fields.clear();  // as a state made from scratch
-    writeYearRecord(layout, {true, PhaseDue::year, 7, 60});
-    ASSERT_GE(layout.fields.size(), 3U);
+    YearRecord written{true, PhaseDue::year, 7, 60};
+    written.houseLevel[2] = kStrongestLevel;
+    writeYearRecord(layout, written);
+    ASSERT_GE(layout.fields.size(), 4U);
     EXPECT_EQ(layout.fields.front().name, "terrain");
-    EXPECT_EQ(layout.fields.back().name, kYearLimitField);
+    EXPECT_EQ(layout.fields.back().name, kHouseLevelField);
 
     Loaded back;
     ASSERT_TRUE(decodeState(encodeState(*game, layout), *back.game, back.layout, error)) << error;
@@ -57,6 +59,8 @@ TEST(YearFields, AreWrittenAfterTheOrdersPhaseFieldsAndReadBack) {
     EXPECT_EQ(year.phaseDue, PhaseDue::year);
     EXPECT_EQ(year.gameYear, 7);
     EXPECT_EQ(year.yearLimit, 60);
+    EXPECT_EQ(levelOf(year, 2), kStrongestLevel);
+    EXPECT_EQ(levelOf(year, 1), kUsualLevel) << "an unset level";
     EXPECT_EQ(yearLabel(year), "Year 7 of 60");
 
     markPhaseDue(back.layout, PhaseDue::orders);
@@ -66,9 +70,13 @@ TEST(YearFields, AreWrittenAfterTheOrdersPhaseFieldsAndReadBack) {
 TEST(YearFields, ValuesOfAnotherShapeOrOutOfRangeTakeTheirDefaults) {
     const YearRecord year = readYearRecord(
         load("houseCount 1\nmapRows 2\nmapCols 2\nraw phaseDue 1 9\nraw gameYear 1 0\n"
-             "raw yearLimit 1 -5\n")
+             "raw yearLimit 1 -5\nraw houseLevel 1 0 9 -1 4 1 0 0\n")
             .layout);
     EXPECT_TRUE(year.present);
+    EXPECT_EQ(levelOf(year, 1), kUsualLevel) << "a level out of range";
+    EXPECT_EQ(levelOf(year, 2), kUsualLevel);
+    EXPECT_EQ(levelOf(year, 3), kStrongestLevel);
+    EXPECT_EQ(levelOf(year, 4), kWeakestLevel);
     EXPECT_EQ(year.phaseDue, PhaseDue::orders);
     EXPECT_EQ(year.gameYear, 1);
     EXPECT_EQ(year.yearLimit, 0);

@@ -1,0 +1,27 @@
+#include "year/YearRun.h"
+
+namespace seneschal {
+
+Outcome runYear(YearMachine& m, YearRecord& record, uint32_t seed) {
+    m.random.seed(seed);
+    m.work->gameYear = record.gameYear;
+    for (int h = 0; h < kHouseSlots; ++h) {
+        m.work->level[h] = static_cast<int16_t>(levelOf(record, h));
+    }
+    Year context{*m.game, *m.work, *m.news, m.random};
+    playYear(context);
+
+    const Outcome outcome = judgeGame(*m.game, record);
+    m.game->dispatchCount = static_cast<int16_t>(m.news->count);
+    if (outcome != Outcome::goesOn) {
+        record.phaseDue = PhaseDue::ended;
+    } else {
+        record.phaseDue = PhaseDue::orders;
+        record.gameYear =
+            static_cast<int16_t>(record.gameYear < 32767 ? record.gameYear + 1 : 32767);
+    }
+    record.present = true;
+    return outcome;
+}
+
+}  // namespace seneschal
