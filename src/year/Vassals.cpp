@@ -26,7 +26,8 @@ bool allied(const GameState& game, int a, int b) {
     if (game.difficulty < 3 || a == b || a < 1 || b < 1 || a > kMaxHouses || b > kMaxHouses) {
         return false;
     }
-    return game.allianceOf(a, b) > 0 || game.allianceOf(b, a) > 0;
+    // Any entry but 0 is a pact, as the greeting counts it (a negative one too).
+    return game.allianceOf(a, b) != 0 || game.allianceOf(b, a) != 0;
 }
 
 bool enemyOf(const GameState& game, int house, int other) {
