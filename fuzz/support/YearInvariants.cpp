@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "rules/HoldingRules.h"
 #include "state/Numbers.h"
 #include "state/YearTables.h"
-#include "works/HoldingRules.h"
 #include "year/Soundness.h"
 #include "year/Treasury.h"
 #include "year/Vassals.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "orders/RecruitRules.h"
 #include "orders/VassalList.h"
+#include "rules/RecruitRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
 #include "state/Numbers.h"

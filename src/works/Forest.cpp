@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rules/WorkRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
 #include "state/Numbers.h"

@@ -1,9 +1,9 @@
 #include "works/Holdings.h"
 
+#include "rules/HoldingRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
-#include "works/HoldingRules.h"
 #include "works/WorksCheck.h"
 
 namespace seneschal {

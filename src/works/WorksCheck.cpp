@@ -1,31 +1,12 @@
 #include "works/WorksCheck.h"
 
+#include "rules/WorkRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
 
 namespace seneschal {
-
-int workPrice(int code) {
-    return code >= 0 && code < static_cast<int>(workCost.size()) ? workCost[code] : 0;
-}
-
-namespace {
-
-// Only a duke or a baron may found a chateau; any vassal will do for the other works.
-int kindLimit(int code) {
-    return code == kWorkChateau ? kBaron : 9;
-}
-
-}  // namespace
-
-WorkRefusal workRefusal(const GameState& game, int house, int code, int row, int col) {
-    if (code != kWorkVillage && !houseVassalNear(game, house, row, col, kindLimit(code))) {
-        return WorkRefusal::noVassalNear;
-    }
-    return game.ducats[house] < workPrice(code) ? WorkRefusal::tooFewDucats : WorkRefusal::none;
-}
 
 void checkWork(Phase& phase) {
     TurnState& t = phase.turn;

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "orders/MoveOrders.h"
+#include "rules/HoldingRules.h"
+#include "rules/MoveRules.h"
 #include "state/MapCell.h"
 #include "state/RuleTables.h"
-#include "works/HoldingRules.h"
 #include "year/CellSquare.h"
 #include "year/Vassals.h"
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "rules/HoldingRules.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
 #include "state/YearTables.h"
-#include "works/HoldingRules.h"
 #include "year/Vassals.h"
 
 namespace seneschal {

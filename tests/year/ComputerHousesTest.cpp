@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "rules/HoldingRules.h"
 #include "state/RuleTables.h"
-#include "works/HoldingRules.h"
 #include "year/ComputerHouses.h"
 #include "year/YearRig.h"
 

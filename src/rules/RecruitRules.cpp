@@ -1,4 +1,4 @@
-#include "orders/RecruitRules.h"
+#include "rules/RecruitRules.h"
 
 #include "state/MapCell.h"
 #include "state/Numbers.h"

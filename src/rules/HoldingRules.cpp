@@ -1,10 +1,10 @@
-#include "works/HoldingRules.h"
+#include "rules/HoldingRules.h"
 
 #include <cmath>
 
+#include "rules/WorkRules.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
-#include "works/WorksCheck.h"
 
 namespace seneschal {
 
