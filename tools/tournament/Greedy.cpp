@@ -171,14 +171,17 @@ double endWorth(const Desk& desk, const Survey& s, int kind, int worth, MapCell 
     for (const Sighting& e : s.enemies) {
         const int d = view.distance(e.at, at);
         if (kind == kArcher && d <= kArcherRange && d >= 1) {
-            const int enemyWorth = e.kind != 0 ? desk.recruitCost(e.kind) : static_cast<int>(kUnknownWorth);
+            const int enemyWorth =
+                e.kind != 0 ? desk.recruitCost(e.kind) : static_cast<int>(kUnknownWorth);
             const int terrain = view.at(e.at).terrain;
             const double hit = shotChance[terrain] / 100.0;
             bestShot = std::max(bestShot, hit * enemyWorth);
         }
         if (d <= kDangerRange) {
-            const int enemyWorth = e.kind != 0 ? desk.recruitCost(e.kind) : desk.recruitCost(kKnight);
-            if (enemyWorth > worth) value -= kDangerShare * worth * (kDangerRange + 1 - d) / kDangerRange;
+            const int enemyWorth =
+                e.kind != 0 ? desk.recruitCost(e.kind) : desk.recruitCost(kKnight);
+            if (enemyWorth > worth)
+                value -= kDangerShare * worth * (kDangerRange + 1 - d) / kDangerRange;
         }
     }
     return value + bestShot;
@@ -188,13 +191,13 @@ double endWorth(const Desk& desk, const Survey& s, int kind, int worth, MapCell 
 double fightWorth(const Desk& desk, const Sighting& e, int worth, int terrain) {
     if (e.kind == 0) {
         if (terrain == kCastle) return -worth;  // most likely the duke at home
-        return kUnknownWinChance * kUnknownWorth * kFightGain -
+        return kUnknownWinChance * (kUnknownWorth * kFightGain + kCaptureBonus) -
                (1 - kUnknownWinChance) * worth * kFightLoss;
     }
     const int enemy = desk.recruitCost(e.kind);
     const double defence = enemy * (walledTerrain(terrain) ? 100 : groundDefence[terrain]) / 100.0;
     const double p = winChance(worth, defence);
-    return p * (enemy + kEnemyLand) * kFightGain - (1 - p) * worth * kFightLoss;
+    return p * (enemy * kFightGain + kEnemyLand + kCaptureBonus) - (1 - p) * worth * kFightLoss;
 }
 
 struct Choice {
@@ -211,8 +214,9 @@ Choice chooseWay(const Desk& desk, const Survey& s, const Plans& plans, const Ow
     const int house = desk.house();
     const int worth = std::max(1, desk.recruitCost(v.kind));
     Choice best;
-    best.worth = plans.occupiedNext[cellIndex(v.at.row, v.at.col)] ? -1000
-                                                                    : endWorth(desk, s, v.kind, worth, v.at);
+    best.worth = plans.occupiedNext[cellIndex(v.at.row, v.at.col)]
+                     ? -1000
+                     : endWorth(desk, s, v.kind, worth, v.at);
     for (int direction = 1; direction <= 9; ++direction) {
         if (direction == kHold) continue;
         MapCell cell = v.at;
@@ -224,7 +228,8 @@ Choice chooseWay(const Desk& desk, const Survey& s, const Plans& plans, const Ow
             const int terrain = seen.level == kUnseen ? static_cast<int>(kClear) : seen.terrain;
             if (terrainMoveChance[terrain] <= 0) break;
             if (seen.vassalHouse == house) break;
-            const bool enemyWalls = walledTerrain(terrain) && seen.owner != 0 && seen.owner != house;
+            const bool enemyWalls =
+                walledTerrain(terrain) && seen.owner != 0 && seen.owner != house;
             if (enemyWalls && v.kind != kSiege) break;
             // A step costs its points, and a failed one is tried again.
             points -= terrainMoveCost[terrain] * 100.0 / terrainMoveChance[terrain];
@@ -261,7 +266,8 @@ Choice chooseWay(const Desk& desk, const Survey& s, const Plans& plans, const Ow
 void markWay(const Desk& desk, Plans& plans, const OwnVassal& v, const Choice& c) {
     MapCell cell = v.at;
     for (int step = 1; step <= c.distance; ++step) {
-        cell = desk.view().wrap(cell.row + dirRowStep[c.direction], cell.col + dirColStep[c.direction]);
+        cell = desk.view().wrap(cell.row + dirRowStep[c.direction],
+                                cell.col + dirColStep[c.direction]);
         plans.taken[cellIndex(cell.row, cell.col)] = 1;
     }
     plans.occupiedNext[cellIndex(cell.row, cell.col)] = 1;
@@ -272,7 +278,9 @@ void order(Desk& desk, const Survey& s) {
     // Fighters first, so that the takers of land go where the fighters do not.
     std::vector<OwnVassal> vassals = s.own;
     std::stable_sort(vassals.begin(), vassals.end(), [](const OwnVassal& a, const OwnVassal& b) {
-        auto rank = [](int kind) { return kind == kKnight ? 0 : kind == kSiege ? 1 : kind == kArcher ? 2 : 3; };
+        auto rank = [](int kind) {
+            return kind == kKnight ? 0 : kind == kSiege ? 1 : kind == kArcher ? 2 : 3;
+        };
         return rank(a.kind) < rank(b.kind);
     });
     for (const OwnVassal& v : vassals) {

@@ -25,8 +25,10 @@ inline constexpr double kEnemyVillage = 40;
 inline constexpr double kEnemyWalls = 80;  // a town or castle, stormed with a siege engine
 // A cell another vassal of the house already goes over counts this share.
 inline constexpr double kTakenShare = 0.15;
-// A fight is worth the enemy's worth and its cell when won, the vassal's worth when lost.
-inline constexpr double kFightGain = 1.0;
+// A fight won is worth twice the enemy's worth (its strength lost, and the
+// land it would have taken), its cell and a bonus; lost, the vassal's worth.
+inline constexpr double kFightGain = 2.0;
+inline constexpr double kCaptureBonus = 15;
 inline constexpr double kFightLoss = 1.0;
 // An enemy vassal seen from afar, kind unknown: the chance a knight beats it
 // and what it is worth.
