@@ -2,14 +2,14 @@
 // houses as they stood when the tournament was first built (ClassicPlayer.h),
 // frozen on purpose. Only the context changed: the classic player's own in
 // place of the year's.
-#include "orders/RecruitRules.h"
+#include "rules/HoldingRules.h"
+#include "rules/RecruitRules.h"
+#include "rules/WorkRules.h"
 #include "state/MapCell.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
 #include "tournament/ClassicContext.h"
 #include "tournament/ClassicRules.h"
-#include "works/HoldingRules.h"
-#include "works/WorksCheck.h"
 
 namespace seneschal::tournament::classic {
 

@@ -4,12 +4,12 @@
 // year's, and the wizard's draw from the player's generator.
 #include <cstdlib>
 
-#include "orders/MoveOrders.h"
+#include "rules/HoldingRules.h"
+#include "rules/MoveRules.h"
 #include "state/MapCell.h"
 #include "state/RuleTables.h"
 #include "tournament/ClassicContext.h"
 #include "tournament/ClassicRules.h"
-#include "works/HoldingRules.h"
 
 namespace seneschal::tournament::classic {
 

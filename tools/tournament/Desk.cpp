@@ -1,11 +1,11 @@
 #include "tournament/Desk.h"
 
-#include "orders/MoveOrders.h"
-#include "orders/RecruitRules.h"
+#include "rules/HoldingRules.h"
+#include "rules/MoveRules.h"
+#include "rules/RecruitRules.h"
+#include "rules/WorkRules.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
-#include "works/HoldingRules.h"
-#include "works/WorksCheck.h"
 
 namespace seneschal::tournament {
 
