@@ -88,7 +88,8 @@ std::vector<OwnVassal> greedyOrders(GameState g, std::array<int16_t, 3>& order) 
     Random random;
     random.seed(1);
     Desk desk(g, 1, random);
-    playGreedy(desk);
+    auto memory = std::make_unique<GreedyMemory>();
+    playGreedy(desk, *memory);
     const int v = g.vassals.next[1];
     order = {g.vassals.orderRow[v], g.vassals.orderCol[v], g.vassals.orderDir[v]};
     return desk.vassals();

@@ -59,10 +59,27 @@ struct Survey {
     std::vector<Sighting> enemies;
     std::vector<MapCell> walls;
     int nobles = 0, knights = 0, archers = 0, sieges = 0;
+    const GreedyMemory* memory = nullptr;
 };
 
-Survey survey(const Desk& desk) {
+// The owners of the cells in sight, over what was seen before.
+void remember(const HouseView& view, GreedyMemory& memory) {
+    if (!memory.begun) {
+        memory.owner.fill(-1);
+        memory.begun = true;
+    }
+    for (int c = 0; c < view.cols(); ++c) {
+        for (int r = 0; r < view.rows(); ++r) {
+            const SeenCell& cell = view.at({r, c});
+            if (cell.level != kUnseen)
+                memory.owner[cellIndex(r, c)] = static_cast<int8_t>(cell.owner);
+        }
+    }
+}
+
+Survey survey(const Desk& desk, const GreedyMemory& memory) {
     Survey s;
+    s.memory = &memory;
     s.own = desk.vassals();
     const HouseView& view = desk.view();
     for (int c = 0; c < view.cols(); ++c) {
@@ -125,10 +142,33 @@ int kindWanted(const Desk& desk, const Survey& s, MapCell noblePlace, int archer
     if (archers < kArchersPerNoble * s.nobles && enemyWithin(view, s, noblePlace, kThreatRange))
         return kArcher;
     if (desk.difficulty() > 1 && sieges < kMostSieges &&
-        anyWithin(view, s.walls, noblePlace, kWallsRange))
+        (anyWithin(view, s.walls, noblePlace, kWallsRange) ||
+         (!s.walls.empty() && s.enemies.empty())))
         return kSiege;
     if (desk.nobleCommandsLeft() > 0 && knights * kVassalsPerKnight < vassals) return kKnight;
     return kYeoman;
+}
+
+// The cells the house does not hold, as it remembers the map (never seen ones included).
+int cellsToTake(const Desk& desk, const GreedyMemory& memory) {
+    int n = 0;
+    for (int c = 0; c < desk.view().cols(); ++c) {
+        for (int r = 0; r < desk.view().rows(); ++r) {
+            n += memory.owner[cellIndex(r, c)] != desk.house() ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+int enemyCellsRemembered(const Desk& desk, const GreedyMemory& memory) {
+    int n = 0;
+    for (int c = 0; c < desk.view().cols(); ++c) {
+        for (int r = 0; r < desk.view().rows(); ++r) {
+            const int owner = memory.owner[cellIndex(r, c)];
+            n += owner > 0 && owner != desk.house() ? 1 : 0;
+        }
+    }
+    return n;
 }
 
 void recruit(Desk& desk, const Survey& s) {
@@ -136,6 +176,15 @@ void recruit(Desk& desk, const Survey& s) {
     int sieges = s.sieges;
     int knights = s.knights;
     int vassals = static_cast<int>(s.own.size());
+    int yeomen = 0;
+    for (const OwnVassal& v : s.own) yeomen += v.kind == kYeoman ? 1 : 0;
+    const int toTake = cellsToTake(desk, *s.memory);
+    // Walls in sight and no siege engine to storm them: one is bought before anything else.
+    // So do the last few cells of an enemy, which are walls when nothing takes them.
+    const bool wantSiege =
+        desk.difficulty() > 1 && sieges == 0 &&
+        (!s.walls.empty() || enemyCellsRemembered(desk, *s.memory) <= kLastCells);
+    const int reserve = kRecruitReserve + (wantSiege ? desk.recruitCost(kSiege) : 0);
     for (const OwnVassal& v : s.own) {
         if (!noble(v.kind)) continue;
         for (int digit = 1; digit <= 9; ++digit) {
@@ -144,11 +193,19 @@ void recruit(Desk& desk, const Survey& s) {
                 desk.view().wrap(v.at.row + dirRowStep[digit], v.at.col + dirColStep[digit]);
             const SeenCell& seen = desk.view().at(cell);
             if (seen.owner != desk.house() || seen.vassalHouse != 0) continue;
-            int kind = kindWanted(desk, s, v.at, archers, sieges, knights, vassals);
-            if (desk.ducats() - desk.recruitCost(kind) < kRecruitReserve) kind = kYeoman;
-            if (desk.ducats() - desk.recruitCost(kind) < kRecruitReserve) return;
+            int kind = wantSiege && sieges == 0
+                           ? static_cast<int>(kSiege)
+                           : kindWanted(desk, s, v.at, archers, sieges, knights, vassals);
+            if (kind != kSiege && desk.ducats() - desk.recruitCost(kind) < reserve) kind = kYeoman;
+            // Yeomen take land: no more of them than the land left wants.
+            if (kind == kYeoman && yeomen * kCellsPerYeoman >= toTake) return;
+            if (desk.ducats() - desk.recruitCost(kind) <
+                (kind == kSiege ? kRecruitReserve : reserve))
+                return;
+            if (vassals >= kMostVassals) return;
             if (!desk.recruit(cell, kind)) continue;
             ++vassals;
+            yeomen += kind == kYeoman ? 1 : 0;
             archers += kind == kArcher ? 1 : 0;
             sieges += kind == kSiege ? 1 : 0;
             knights += kind == kKnight ? 1 : 0;
@@ -263,6 +320,53 @@ Choice chooseWay(const Desk& desk, const Survey& s, const Plans& plans, const Ow
     return best;
 }
 
+// The shortest signed way from a to b along a wrapping axis of the size.
+int towards(int from, int to, int size) {
+    int d = wrapIndex(to - from, size);
+    if (2 * d > size) d -= size;
+    return d;
+}
+
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+// A vassal with nothing worth doing in reach marches on the nearest enemy land
+// its house remembers (a siege engine on the nearest enemy walls), as far as
+// key 0 sends it; with none known, it stays.
+Choice towardEnemy(const Desk& desk, const Survey& s, const OwnVassal& v, Choice idle) {
+    const HouseView& view = desk.view();
+    int nearest = view.rows() + view.cols();
+    MapCell goal{-1, -1};
+    auto consider = [&](MapCell cell) {
+        const int d = view.distance(v.at, cell);
+        if (d > 0 && d < nearest) {
+            nearest = d;
+            goal = cell;
+        }
+    };
+    if (v.kind == kSiege) {
+        for (const MapCell w : s.walls) consider(w);
+    }
+    if (goal.row < 0) {
+        for (int c = 0; c < view.cols(); ++c) {
+            for (int r = 0; r < view.rows(); ++r) {
+                const int owner = s.memory->owner[cellIndex(r, c)];
+                if (owner > 0 && owner != desk.house()) consider({r, c});
+            }
+        }
+    }
+    if (goal.row < 0) return idle;
+    const int dr = sign(towards(v.at.row, goal.row, view.rows()));
+    const int dc = sign(towards(v.at.col, goal.col, view.cols()));
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (digit != kHold && dirRowStep[digit] == dr && dirColStep[digit] == dc) {
+            return {digit, std::min(nearest, kFarthest), idle.worth};
+        }
+    }
+    return idle;
+}
+
 void markWay(const Desk& desk, Plans& plans, const OwnVassal& v, const Choice& c) {
     MapCell cell = v.at;
     for (int step = 1; step <= c.distance; ++step) {
@@ -293,7 +397,8 @@ void order(Desk& desk, const Survey& s) {
             (void)desk.order(v.at, kHold, 0);
             continue;
         }
-        const Choice c = chooseWay(desk, s, *plans, v);
+        Choice c = chooseWay(desk, s, *plans, v);
+        if (c.worth < kIdleWorth) c = towardEnemy(desk, s, v, c);
         markWay(desk, *plans, v, c);
         (void)desk.order(v.at, c.direction, c.direction == kHold ? 0 : c.distance);
     }
@@ -301,8 +406,9 @@ void order(Desk& desk, const Survey& s) {
 
 }  // namespace
 
-void playGreedy(Desk& desk) {
-    Survey s = survey(desk);
+void playGreedy(Desk& desk, GreedyMemory& memory) {
+    remember(desk.view(), memory);
+    Survey s = survey(desk, memory);
     if (s.own.empty()) return;
     build(desk, s);
     recruit(desk, s);

@@ -14,6 +14,12 @@ inline constexpr int kWallsRange = 9;
 // Archers wanted for each noble when threatened, and knights for each this many vassals.
 inline constexpr int kArchersPerNoble = 2;
 inline constexpr int kVassalsPerKnight = 4;
+// Yeomen are recruited while the cells it does not hold are this many times their number.
+inline constexpr int kCellsPerYeoman = 3;
+// The most vassals it keeps, leaving records for the recruits it may need later.
+inline constexpr int kMostVassals = 120;
+// An enemy it remembers holding this few cells holds walls: a siege engine is wanted.
+inline constexpr int kLastCells = 6;
 // The most siege engines it keeps.
 inline constexpr int kMostSieges = 2;
 
@@ -38,5 +44,7 @@ inline constexpr double kUnknownWorth = 25;
 // this share of the vassal's worth.
 inline constexpr double kDangerShare = 0.6;
 inline constexpr int kDangerRange = 2;
+// A vassal whose best way is worth less than this marches on the enemy instead.
+inline constexpr double kIdleWorth = 1;
 
 }  // namespace seneschal::tournament::greedy

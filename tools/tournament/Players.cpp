@@ -25,7 +25,7 @@ void giveOrders(PlayerKind kind, GameState& game, int house, PlayerMemory& memor
         }
         case PlayerKind::greedy: {
             Desk desk(game, house, random);
-            playGreedy(desk);
+            playGreedy(desk, memory.greedy);
             return;
         }
         default:

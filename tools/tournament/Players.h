@@ -42,9 +42,18 @@ inline constexpr std::array<std::string_view, kPlayerKinds> kPlayerNames{
     return static_cast<int>(kind) + 1;
 }
 
-// What a reference player keeps from one year to the next: only its own working state.
+// What the greedy player remembers of the map: each cell's owner as its house
+// last saw it (-1 never seen), as a player remembers the map of earlier years.
+struct GreedyMemory {
+    std::array<int8_t, kMapCells> owner{};
+    bool begun = false;
+};
+
+// What a reference player keeps from one year to the next: its own working
+// state and what it has seen.
 struct PlayerMemory {
     ClassicWork classic;
+    GreedyMemory greedy;
 };
 
 // The orders of a reference player's house for the coming year, given at its
@@ -55,6 +64,6 @@ void giveOrders(PlayerKind kind, GameState& game, int house, PlayerMemory& memor
 // The reference players other than classic, each at its desk.
 class Desk;
 void playOutward(Desk& desk);
-void playGreedy(Desk& desk);
+void playGreedy(Desk& desk, GreedyMemory& memory);
 
 }  // namespace seneschal::tournament
