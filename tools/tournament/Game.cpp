@@ -193,6 +193,11 @@ GameResult playGame(const GameSetup& setup) {
     }
     result.richest = richestHouse(game);
     result.longestStretch = longestStretch(result.series, setup.houses);
+    for (const YearLine& line : result.series) {
+        result.captures += line.captures;
+        result.taken += line.taken;
+    }
+    if (!setup.keepSeries) result.series.erase(result.series.begin(), result.series.end() - 1);
     return result;
 }
 

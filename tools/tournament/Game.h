@@ -23,6 +23,9 @@ struct GameSetup {
     int yearLimit = 0;  // the game's last year, 0 for none
     int yearCap = 500;  // a game still going after this many years is unfinished
     std::array<PlayerKind, kHouseSlots> seats{};  // by house 1..houses
+    // Whether the result keeps every year's line, or only the last (a long
+    // tournament written neither as JSON nor as a picture needs no more).
+    bool keepSeries = true;
 };
 
 // A house at the end of a year.
@@ -66,6 +69,9 @@ struct GameResult {
     // The most years in a row with no capture, no holding taken and no house's
     // fief changed by kStretchPercent of what it was when the stretch began.
     int longestStretch = 0;
+    // The vassals captured and the holdings taken over the whole game.
+    int captures = 0;
+    int taken = 0;
     // The house with the most ducats at the end (the first of equals).
     int richest = 0;
     std::array<std::string, kHouseSlots> names{};

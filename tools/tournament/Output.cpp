@@ -25,12 +25,6 @@ std::string winnersText(const GameResult& g, char separator, bool names) {
     return s;
 }
 
-int sumOf(const GameResult& g, int16_t YearLine::*field) {
-    int n = 0;
-    for (const YearLine& y : g.series) n += y.*field;
-    return n;
-}
-
 // A text for JSON: quotes, backslashes and control bytes escaped; bytes above
 // 127 (code page 437 in the names) as their Latin-1 code points.
 std::string jsonText(const std::string& text) {
@@ -85,9 +79,8 @@ std::string gamesCsv(const std::vector<GameResult>& games) {
                std::to_string(s.yearLimit) + "," + seatsText(g, '|') + "," +
                std::string(kGameEndNames[static_cast<int>(g.end)]) + "," + std::to_string(g.years) +
                "," + winnersText(g, '|', false) + "," + winnersText(g, '|', true) + "," +
-               std::to_string(g.longestStretch) + "," +
-               std::to_string(sumOf(g, &YearLine::captures)) + "," +
-               std::to_string(sumOf(g, &YearLine::taken)) + "," + std::to_string(g.richest);
+               std::to_string(g.longestStretch) + "," + std::to_string(g.captures) + "," +
+               std::to_string(g.taken) + "," + std::to_string(g.richest);
         const YearLine& last = g.series.back();
         for (int column = 0; column < 3; ++column) {
             for (int h = 1; h <= kMaxHouses; ++h) {

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     }
     const unsigned cores = std::thread::hardware_concurrency();
     const int jobs = line->jobs > 0 ? line->jobs : static_cast<int>(cores > 0 ? cores : 1);
-    const std::vector<GameSetup> games = planGames(line->plan);
+    std::vector<GameSetup> games = planGames(line->plan);
+    for (GameSetup& g : games) g.keepSeries = !line->json.empty() || g.index + 1 == line->chart;
     const bool bar = !line->quiet && isatty(STDERR_FILENO) == 1;
     const std::vector<GameResult> results =
         playGames(games, jobs, bar ? showProgress : std::function<void(int, int)>{});
