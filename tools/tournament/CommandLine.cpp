@@ -39,7 +39,8 @@ const char* const kUsageText =
     "  --help                show this text and stop\n"
     "  --version             show the version and stop\n"
     "\n"
-    "The table and every column are explained in docs/tournament.md.\n"
+    "The table and every column are explained in tournament.md, installed with the\n"
+    "game's documentation (docs/ in a checkout).\n"
     "Exit status: 0 played, 1 a file could not be written or a game left its state\n"
     "unsound, 2 a bad command line.\n";
 

@@ -59,14 +59,16 @@ class InstalledGame : public ::testing::Test {
 };
 
 TEST_F(InstalledGame, ProgramsDataAndPagesGoWhereDebianPutsThem) {
-    for (const char* file : {"bin/seneschal", "bin/seneschal-state", "bin/seneschal-year",
-                             "bin/yup", "bin/yeval", "share/seneschal/helpc.bld",
-                             "share/doc/seneschal/playing.md", "share/doc/seneschal/year.md"}) {
+    for (const char* file :
+         {"bin/seneschal", "bin/seneschal-state", "bin/seneschal-year", "bin/yup", "bin/yeval",
+          "bin/seneschal-tournament", "share/seneschal/helpc.bld", "share/doc/seneschal/playing.md",
+          "share/doc/seneschal/year.md", "share/doc/seneschal/tournament.md"}) {
         EXPECT_TRUE(fs::exists(prefix_ + "/" + file)) << file;
     }
     EXPECT_FALSE(fs::exists(prefix_ + "/bin/helpc.bld")) << "data is not a program";
     if (SENESCHAL_MAN_PAGES) {
-        for (const char* page : {"seneschal.6", "seneschal-state.6", "seneschal-year.6"}) {
+        for (const char* page :
+             {"seneschal.6", "seneschal-state.6", "seneschal-year.6", "seneschal-tournament.6"}) {
             const std::string path = prefix_ + "/share/man/man6/" + page;
             std::ifstream in(path);
             const std::string text{std::istreambuf_iterator<char>(in), {}};
