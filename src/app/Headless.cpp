@@ -134,22 +134,32 @@ int runHeadless(const Options& options) {
     Journal journal;
     JournalStart start;
     start.seed = freshSeed;
+    // The game directory, where msg.dat and helpc.bld are read and the journal
+    // kept: the state's own, once the links that may be followed are, wherever
+    // the command is typed. Read already, so that only a link swapped in since
+    // can fail here.
+    std::string error;
+    const std::string gameState = resolveLinks(options.statePath, error);
+    if (gameState.empty()) {
+        std::fprintf(stderr, "seneschal: %s: %s\n", options.statePath.c_str(), error.c_str());
+        return kExitBadFile;
+    }
     // A run that keeps a journal plays the game as a player does: alone, or not at all.
-    std::string lockError;
     const std::optional<StateLock> lock =
-        options.journal ? StateLock::take(options.statePath, lockError) : std::nullopt;
+        options.journal ? StateLock::take(gameState, error) : std::nullopt;
     if (options.journal) {
         if (!lock) {
-            std::fprintf(stderr, "seneschal: %s\n", lockError.c_str());
+            std::fprintf(stderr, "seneschal: %s\n", error.c_str());
             return kExitBadFile;
         }
-        start = startJournal(journal, options.statePath, freshSeed, answerFromOptions, &options);
+        start = startJournal(journal, gameState, freshSeed, answerFromOptions, &options);
         if (!start.message.empty()) std::fprintf(stderr, "seneschal: %s\n", start.message.c_str());
         if (!start.ok) return kExitBadFile;
     }
 
     auto turn = std::make_unique<TurnState>();
-    auto machine = std::make_unique<HeadlessMachine>(in.keys, in.logFile.get(), start.seed);
+    auto machine = std::make_unique<HeadlessMachine>(in.keys, in.logFile.get(), start.seed,
+                                                     splitPath(gameState).directory);
     if (options.keysPath == "-") machine->keyboard.setStream(STDIN_FILENO);
     JournalLossOnStderr lossOnStderr;
     JournalKeyboard journalKeys(machine->keyboard, journal, start.replay, &lossOnStderr);

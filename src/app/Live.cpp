@@ -77,7 +77,8 @@ bool readState(const std::string& path, GameState& game, StateFileLayout& layout
     return true;
 }
 
-// The game directory: the one that holds the state file.
+// The game directory: the one that holds the state file (the one it is, once
+// the links that may be followed are: gameStateOf).
 std::string gameDirectoryOf(const std::string& statePath) {
     const size_t slash = statePath.rfind('/');
     if (slash == std::string::npos) return {};
@@ -176,7 +177,8 @@ bool askToResume(size_t keyCount, const void* context) {
 struct Ending {
     StateLock& lock;
     Journal& journal;
-    const std::string& statePath;
+    const std::string& statePath;  // as the player named it
+    const std::string& gameState;  // the file it is: its journal and game files are beside it
     // The save and the next program, made ready before the phase so that the
     // hand-over takes no memory.
     StateSave& save;
@@ -235,7 +237,7 @@ void keepTheOrders(const Ending& e, size_t leaveKeys) {
     if (!e.journal.keepForLater(leaveKeys)) return;
     std::printf(
         "The orders so far are kept in %s.\nTo go on where they stopped, run\n    %s%s %s\n",
-        journalPathFor(e.statePath).c_str(), commandFor("seneschal").c_str(),
+        journalPathFor(e.gameState).c_str(), commandFor("seneschal").c_str(),
         e.window ? " --window" : "", shellWord(e.statePath).c_str());
 }
 
@@ -330,7 +332,7 @@ int playOn(GameState& game, StateFileLayout& layout, Machine& machine, LiveFront
 // Runs the phase in the terminal with the journal set up by start.
 int playInTerminal(GameState& game, StateFileLayout& layout, const Options& options,
                    const JournalStart& start, const Ending& e) {
-    const std::string gameDirectory = gameDirectoryOf(e.statePath);
+    const std::string gameDirectory = gameDirectoryOf(e.gameState);
     auto machine = std::make_unique<Machine>(start.seed, gameDirectory);
     // The sound device first: what its libraries may print goes to the shell's
     // screen, not over the game's.
@@ -381,8 +383,9 @@ bool askInWindow(size_t keyCount, const void* context) {
 // Plays the state in a window of its own. The window opens first, so that
 // the question of an unfinished phase is asked where the player looks.
 int playInWindow(GameState& game, StateFileLayout& layout, const Options& options, StateLock& lock,
-                 const std::string& statePath, const std::string& demoDirectory) {
-    const std::string gameDirectory = gameDirectoryOf(statePath);
+                 const std::string& statePath, const std::string& gameState,
+                 const std::string& demoDirectory) {
+    const std::string gameDirectory = gameDirectoryOf(gameState);
     auto blank = std::make_unique<TextDisplay>();
     std::string error;
     std::unique_ptr<WindowFrontEnd> window = WindowFrontEnd::open(*blank, gameDirectory, error);
@@ -397,7 +400,7 @@ int playInWindow(GameState& game, StateFileLayout& layout, const Options& option
     const WindowQuestion question{*window, statePath, options.resume};
     JournalStart start;
     try {
-        start = startJournal(journal, statePath, freshSeed, askInWindow, &question);
+        start = startJournal(journal, gameState, freshSeed, askInWindow, &question);
     } catch (const NotNow&) {
         window->close();
         lock.release();
@@ -421,7 +424,7 @@ int playInWindow(GameState& game, StateFileLayout& layout, const Options& option
     prepareSave(statePath, game, layout, save);
     const PreparedHandover next = prepareHandover(nextPhaseProgram(game));
     return playOn(game, layout, *machine, *window, speaker, start,
-                  Ending{lock, journal, statePath, save, next, demoDirectory, true});
+                  Ending{lock, journal, statePath, gameState, save, next, demoDirectory, true});
 }
 
 #endif
@@ -432,14 +435,20 @@ int playInWindow(GameState& game, StateFileLayout& layout, const Options& option
 int playLive(GameState& game, StateFileLayout& layout, const std::string& statePath,
              const Options& options, const std::string& demoDirectory) {
     std::string error;
-    std::optional<StateLock> lock = StateLock::take(statePath, error);
+    // Read already, so that only a link swapped in since can fail here.
+    const std::string gameState = resolveLinks(statePath, error);
+    if (gameState.empty()) {
+        say("seneschal: " + statePath + ": " + error);
+        return kExitBadFile;
+    }
+    std::optional<StateLock> lock = StateLock::take(gameState, error);
     if (!lock) {
         say("seneschal: " + error);
         return kExitBadFile;
     }
     if (options.window) {
 #if SENESCHAL_HAVE_WINDOW
-        return playInWindow(game, layout, options, *lock, statePath, demoDirectory);
+        return playInWindow(game, layout, options, *lock, statePath, gameState, demoDirectory);
 #else
         say("seneschal: " + std::string(kNoWindow));
         return kExitUsage;
@@ -453,14 +462,14 @@ int playLive(GameState& game, StateFileLayout& layout, const std::string& stateP
         static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
     Journal journal;
     const ResumeContext context{statePath, *lock, options.resume};
-    const JournalStart start = startJournal(journal, statePath, freshSeed, askToResume, &context);
+    const JournalStart start = startJournal(journal, gameState, freshSeed, askToResume, &context);
     if (!start.message.empty()) std::printf("%s\n", start.message.c_str());
     if (!start.ok) return kExitBadFile;
     StateSave save;
     prepareSave(statePath, game, layout, save);
     const PreparedHandover next = prepareHandover(nextPhaseProgram(game));
     return playInTerminal(game, layout, options, start,
-                          Ending{*lock, journal, statePath, save, next, demoDirectory});
+                          Ending{*lock, journal, statePath, gameState, save, next, demoDirectory});
 }
 
 }  // namespace

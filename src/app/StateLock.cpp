@@ -34,18 +34,37 @@ bool stillAt(int fd, const std::string& path) {
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// What is wrong with something at the lock's name that is no lock of ours.
+// What is wrong with something at the lock's name that could not be opened as a lock.
 std::string notALock(const std::string& path, const FileFault& fault) {
+    if (fault.kind == FileFault::Kind::system) {
+        // Perhaps a lock, perhaps not: there is no telling whether someone plays.
+        return "the lock file " + path + " " + fault.text() +
+               ", so whether another player holds this state cannot be told";
+    }
     const std::string what = fault.kind == FileFault::Kind::link ? std::string("is a symbolic link")
                                                                  : "is " + fault.text();
     return "the lock file " + path + " " + what +
            ", not a lock of this game; remove it to play this state";
 }
 
+// What a write killed before its rename left in the game directory: the
+// state's temporary beside the file it replaces, and the news's.
+void removeLeftovers(const std::string& state) {
+    removeLeftoverTemporaries(state, Links::refuse);
+    removeLeftoverTemporaries(splitPath(state).directory + "/msg.dat", Links::refuse);
+}
+
 }  // namespace
 
 std::optional<StateLock> StateLock::take(const std::string& statePath, std::string& error) {
-    const std::string path = statePath + ".lock";
+    // Beside the state itself, not beside a link to it: every way to one
+    // state takes the one lock.
+    const std::string state = resolveLinks(statePath, error);
+    if (state.empty()) {
+        error = statePath + ": " + error;
+        return std::nullopt;
+    }
+    const std::string path = state + ".lock";
     for (int attempt = 0; attempt < 10; ++attempt) {
         // A lock is only ever a file made here and now: never an existing
         // file, never through a link, so that nothing else is written to.
@@ -64,7 +83,7 @@ std::optional<StateLock> StateLock::take(const std::string& statePath, std::stri
                 ::pwrite(fd.get(), pid, static_cast<size_t>(length), 0) == length;
             // No game holds the state now: what a hand-over killed before its
             // rename left beside it can go.
-            removeLeftoverTemporaries(statePath);
+            removeLeftovers(state);
             return StateLock(path, fd.release());
         }
         if (fault.error != EEXIST) {

@@ -1,11 +1,13 @@
-// One player per game: a lock beside the state file ("game.state.lock") that a
-// second seneschal on the same state finds taken. The lock is held with
+// One player per game: a lock beside the state file ("game.state.lock"; beside
+// the file a link leads to, for a state that is a link) that a second
+// seneschal on the same state finds taken, by whichever path it came. The lock is held with
 // flock(), so that it falls with its process however that process ends; the
 // file holds the process number for the message, and a lock file left behind
 // by a process that has died is taken over: removed, then made afresh. The
 // lock is only ever a file of its own making, never one reached through a link.
-// Taking it is also the moment to clear what a hand-over killed before its
-// rename left beside the state (platform/FileIo.h, removeLeftoverTemporaries).
+// Taking it is also the moment to clear what a write of the state or of
+// msg.dat killed before its rename left in the game directory
+// (platform/FileIo.h, removeLeftoverTemporaries).
 #pragma once
 
 #include <optional>

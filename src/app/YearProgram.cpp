@@ -91,12 +91,17 @@ std::string yearSummary(const YearRecord& year, const News& news) {
            " holdings taken.";
 }
 
-// Plays one year of the state at statePath and writes msg.dat and the state.
-// False, with the reason in error and nothing written, when the state cannot be played.
-bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::string& error) {
+// Plays one year of the state at statePath, which is the file gameState, and
+// writes msg.dat and the state. False, with the reason in error and nothing
+// written, when the state cannot be played.
+bool playYearOf(const std::string& statePath, const std::string& gameState, uint32_t seed,
+                YearRun& run, std::string& error) {
     YearMachine m;
     StateFileLayout layout;
-    if (!readStateFile(statePath, *m.game, layout, error)) return false;
+    if (!readStateFile(statePath, *m.game, layout, error)) {
+        error = statePath + ": " + error;
+        return false;
+    }
     YearRecord year = readYearRecord(layout);
     if (year.phaseDue == PhaseDue::orders && year.present) {
         // The year before this one has been played out, or the game has just begun.
@@ -111,7 +116,7 @@ bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::
         return false;
     }
     if (const std::string problem = unsoundness(*m.game); !problem.empty()) {
-        error = "the year cannot be played on this state: " + problem;
+        error = statePath + ": the year cannot be played on this state: " + problem;
         return false;
     }
 
@@ -125,10 +130,12 @@ bool playYearOf(const std::string& statePath, uint32_t seed, YearRun& run, std::
     // says that its year is due, and a year cut off is played again whole.
     std::string text;
     formatNews(*m.news, text);
-    // The news belongs in the game directory, the state's own.
-    const std::string newsPath = splitPath(statePath).directory + "/msg.dat";
+    // The news belongs in the game directory, the state's own: a new file
+    // there, renamed over the name msg.dat itself, never written through a
+    // link that stands at that name.
+    const std::string newsPath = splitPath(gameState).directory + "/msg.dat";
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    if (!writeFileAtomically(newsPath, {bytes, text.size()}, error, Backup::none)) {
+    if (!writeFileAtomically(newsPath, {bytes, text.size()}, error, Backup::none, Links::refuse)) {
         error = newsPath + ": " + error;
         return false;
     }
@@ -155,13 +162,20 @@ int runYearProgram(const YearOptions& options) {
     const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
     YearRun run;
     std::string error;
+    // The file the state is, once the links that may be followed are: its
+    // lock and msg.dat are beside it.
+    const std::string gameState = resolveLinks(options.statePath, error);
+    if (gameState.empty()) {
+        std::fprintf(stderr, "seneschal-year: %s: %s\n", options.statePath.c_str(), error.c_str());
+        return kExitBadFile;
+    }
     // One program at a time on a game: not the year while its orders are being given.
-    std::optional<StateLock> lock = StateLock::take(options.statePath, error);
+    std::optional<StateLock> lock = StateLock::take(gameState, error);
     if (!lock) {
         std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
         return kExitBadFile;
     }
-    if (!playYearOf(options.statePath, seed, run, error)) {
+    if (!playYearOf(options.statePath, gameState, seed, run, error)) {
         std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
         return kExitBadFile;
     }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace seneschal {
 
@@ -32,10 +34,11 @@ FileFault systemFault(int error) {
     return fault;
 }
 
-// A new file gets the permissions the user's umask gives; a replaced one keeps its own.
+// A new file gets the permissions the user's umask gives; a replaced one keeps
+// its own (a link replaced by name is no file to keep them from).
 mode_t modeFor(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -65,6 +68,60 @@ bool keepBackup(const std::string& path, const std::string& backup, std::string&
         return false;
     }
     return true;
+}
+
+// A temporary file is born with no permissions at all and keeps none until
+// the moment before its rename: that marks a leftover of a killed write as
+// ours, apart from a player's own file that happens to have such a name.
+constexpr mode_t kTemporaryMode = 0;
+
+// The six letters and digits of a temporary file's name, as mkstemp draws them.
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Creates the temporary file named by pattern (its last six characters
+// XXXXXX, drawn afresh at every try) exclusively, with kTemporaryMode; the
+// name is left in name. Allocates nothing once name has room for pattern.
+FileHandle createTemporary(const std::string& pattern, std::string& name) {
+    constexpr int kTries = 100;
+    constexpr size_t kDrawn = 6;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        name.assign(pattern);
+        uint8_t draw[kDrawn] = {};
+        if (::getrandom(draw, sizeof draw, 0) != static_cast<ssize_t>(sizeof draw)) {
+            // Without the system's generator, the process and the clock.
+            const auto mix = static_cast<uint64_t>(::getpid()) * 2654435761U ^
+                             static_cast<uint64_t>(::time(nullptr)) ^
+                             static_cast<uint64_t>(attempt) << 32U;
+            for (size_t i = 0; i < kDrawn; ++i) draw[i] = static_cast<uint8_t>(mix >> (8 * i));
+        }
+        for (size_t i = 0; i < kDrawn; ++i) {
+            name[name.size() - kDrawn + i] = kNameLetters[draw[i] % (sizeof kNameLetters - 1)];
+        }
+        FileHandle fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             kTemporaryMode));
+        if (fd.open() || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// Whether the symbolic link at path (seen as link) may be followed: anywhere
+// but in a shared directory, one with the sticky bit that others than its
+// owner may write in, where another user could plant a link at a name the game
+// writes and aim it at a file of the player's. There, as the kernel's
+// protected_symlinks rule has it, only a link of the player's own, of root or
+// of the directory's owner is followed.
+bool mayFollow(const std::string& path, const struct stat& link, std::string& error) {
+    const uid_t me = ::geteuid();
+    if (link.st_uid == me || link.st_uid == 0) return true;
+    const std::string directory = splitPath(path).directory;
+    struct stat dir {};
+    if (::stat(directory.c_str(), &dir) != 0) return true;  // the write that follows says why
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (!shared || link.st_uid == dir.st_uid) return true;
+    error = "a symbolic link of another user (uid " + std::to_string(link.st_uid) +
+            ") in the shared directory " + directory + ", which is not followed";
+    return false;
 }
 
 // Six characters as mkstemp makes them.
@@ -259,6 +316,7 @@ std::string resolveLinks(const std::string& path, std::string& error) {
         // What is not there (or cannot be looked at) is the file itself; the
         // write that follows says what is wrong with it.
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (!mayFollow(current, st, error)) return {};
         std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
         if (n < 0) return current;
@@ -274,14 +332,15 @@ std::string resolveLinks(const std::string& path, std::string& error) {
 }
 
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                         std::string& error, Backup backup) {
+                         std::string& error, Backup backup, Links links) {
     AtomicWrite write;
-    return prepareAtomicWrite(path, write, error) &&
+    return prepareAtomicWrite(path, write, error, links) &&
            writeFileAtomically(write, bytes, error, backup);
 }
 
-bool prepareAtomicWrite(const std::string& path, AtomicWrite& write, std::string& error) {
-    write.target = resolveLinks(path, error);
+bool prepareAtomicWrite(const std::string& path, AtomicWrite& write, std::string& error,
+                        Links links) {
+    write.target = links == Links::follow ? resolveLinks(path, error) : path;
     if (write.target.empty()) return false;
     const PathParts parts = splitPath(write.target);
     write.directory = parts.directory;
@@ -295,19 +354,26 @@ bool writeFileAtomically(AtomicWrite& write, std::span<const uint8_t> bytes, std
                          Backup backup) {
     const std::string& target = write.target;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A name replaced as it stands may be a link (replaced, never followed);
+    // anything else that is no regular file is left alone.
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         error = std::string("not a regular file (") + fileTypeName(st.st_mode) + ")";
         return false;
     }
-    write.temporary.assign(write.pattern);
+    if (S_ISLNK(st.st_mode) && ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = std::string("not a regular file (") + fileTypeName(st.st_mode) + ")";
+        return false;
+    }
     std::string& temp = write.temporary;
-    FileHandle fd(::mkostemp(temp.data(), O_CLOEXEC));
+    FileHandle fd = createTemporary(write.pattern, temp);
     if (!fd.open()) {
         error = withReason(("cannot create a temporary file in " + write.directory).c_str(), errno);
         return false;
     }
-    const bool written = writeAll(fd.get(), bytes) && ::fchmod(fd.get(), modeFor(target)) == 0 &&
-                         ::fsync(fd.get()) == 0;
+    // Flushed while it is still marked as a temporary; given the target's
+    // permissions only on its way to the rename.
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+                         ::fchmod(fd.get(), modeFor(target)) == 0;
     if (!written || !fd.close()) {
         error = withReason("cannot be written", errno);
         ::unlink(temp.c_str());
@@ -389,9 +455,9 @@ std::string writeNumberedFile(const std::string& directory, const char* prefix, 
     return {};
 }
 
-int removeLeftoverTemporaries(const std::string& path) {
+int removeLeftoverTemporaries(const std::string& path, Links links) {
     std::string ignored;
-    const std::string target = resolveLinks(path, ignored);
+    const std::string target = links == Links::follow ? resolveLinks(path, ignored) : path;
     if (target.empty()) return 0;
     const PathParts parts = splitPath(target);
     const std::string prefix = "." + parts.name + ".";
@@ -405,7 +471,9 @@ int removeLeftoverTemporaries(const std::string& path) {
         if (!temporarySuffix(name + prefix.size())) continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
+        // Only a file still marked as a temporary of ours: never a player's own.
+        if (!S_ISREG(st.st_mode) || st.st_uid != me || (st.st_mode & 07777) != kTemporaryMode)
+            continue;
         if (::unlinkat(::dirfd(dir), name, 0) == 0) ++removed;
     }
     ::closedir(dir);

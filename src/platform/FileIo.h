@@ -15,6 +15,10 @@
 // Files that the game only reads may be reached through a symbolic link (a
 // game kept in a shared folder, linked from the player's directory); a state
 // file that is a link is replaced where the link points, and the link stays.
+// In a shared directory (sticky, writable by others) a link is followed only
+// when it is the player's own, root's or the directory owner's, as the
+// kernel's protected_symlinks rule has it: another user's link there is
+// refused, so that no one can aim the game's writes at a file of the player's.
 //
 // The opening functions take plain C strings and allocate nothing, so that the
 // phase can use them while it runs (msg.dat, helpc.bld); the whole-file
@@ -117,15 +121,18 @@ bool writeAll(int fd, std::span<const uint8_t> bytes);
 // Whether an atomic write keeps the file it replaces as path + ".bak".
 enum class Backup : uint8_t { keep, none };
 
-// Replaces the file at path (or, when path is a symbolic link, the file it
-// leads to, in its own directory) with bytes: a temporary file ".NAME.XXXXXX"
-// beside it, flushed, then renamed over it, so that a crash, a full disk or a
-// failed write at any moment leaves either the old file or the new one. A
-// replaced file keeps its permissions, a new one gets those of the umask. On
-// failure the target is as it was, no temporary file is left, and error says
-// why.
+// Replaces the file at path (or, when path is a symbolic link that may be
+// followed and links is follow, the file it leads to, in its own directory)
+// with bytes: a temporary file ".NAME.XXXXXX" beside it, flushed, then renamed
+// over it, so that a crash, a full disk or a failed write at any moment leaves
+// either the old file or the new one. With links refuse the name itself is
+// replaced, a link there included, and nothing is written where it points. A
+// replaced file keeps its permissions, a new one gets those of the umask; the
+// temporary file has none until the moment before its rename. On failure the
+// target is as it was, no temporary file is left, and error says why.
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                         std::string& error, Backup backup = Backup::keep);
+                         std::string& error, Backup backup = Backup::keep,
+                         Links links = Links::follow);
 
 // The names an atomic write of one file uses, worked out in advance (the
 // links followed), so that the write itself takes no memory.
@@ -136,7 +143,8 @@ struct AtomicWrite {
     std::string temporary;  // and after
     std::string backup;     // target + ".bak"
 };
-bool prepareAtomicWrite(const std::string& path, AtomicWrite& write, std::string& error);
+bool prepareAtomicWrite(const std::string& path, AtomicWrite& write, std::string& error,
+                        Links links = Links::follow);
 // writeFileAtomically to the prepared names.
 bool writeFileAtomically(AtomicWrite& write, std::span<const uint8_t> bytes, std::string& error,
                          Backup backup = Backup::keep);
@@ -163,7 +171,9 @@ std::string writeNumberedFile(const std::string& directory, const char* prefix, 
 // The file that path finally names once its symbolic links are followed (path
 // itself when it is none), relative links taken from the link's directory; a
 // dangling link gives the file it would create. Empty, with error set, for a
-// loop of links.
+// loop of links and for another user's link in a shared directory (see the top
+// of this file). The game directory is the directory of what this gives for
+// the state file.
 std::string resolveLinks(const std::string& path, std::string& error);
 
 // The directory part of a path ("." for none) and the name in it.
@@ -175,9 +185,12 @@ struct PathParts {
 
 // Removes the temporary files that an atomic write of path left when it was
 // killed before its rename: regular files of this user named ".NAME.XXXXXX"
-// beside the file path leads to. Only for a caller that holds the file's lock,
-// so that no write in progress loses its file. The count removed.
-int removeLeftoverTemporaries(const std::string& path);
+// that still have no permissions at all (as a temporary has until its rename;
+// a player's own file of such a name is never touched), beside the file path
+// leads to (links follow) or beside path itself (refuse). Only for a caller
+// that holds the game's lock, so that no write in progress loses its file.
+// The count removed.
+int removeLeftoverTemporaries(const std::string& path, Links links = Links::follow);
 
 // The directory for temporary files: $TMPDIR when it is set, else /tmp.
 [[nodiscard]] std::string temporaryDirectory();

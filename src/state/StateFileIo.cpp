@@ -13,8 +13,11 @@ constexpr size_t kMaxStateFileSize = size_t{64} * 1024 * 1024;
 }  // namespace
 
 bool readStateFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    // The state may be a link: a game kept in a shared folder.
-    return readWholeFile(path, kMaxStateFileSize, Links::follow, bytes, error);
+    // The state may be a link (a game kept in a shared folder), when it is
+    // one that may be followed; what it leads to is read, and never a link
+    // swapped in since.
+    const std::string target = resolveLinks(path, error);
+    return !target.empty() && readWholeFile(target, kMaxStateFileSize, Links::refuse, bytes, error);
 }
 
 bool readStateFile(const std::string& path, GameState& game, StateFileLayout& layout,

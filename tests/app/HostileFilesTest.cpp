@@ -310,17 +310,27 @@ TEST_F(HostileFiles, TheNextProgramIsNeverTakenFromARelativeDirectory) {
     EXPECT_EQ(yeval.find(dir.path()), std::string::npos) << yeval;
 }
 
+// A write killed before its rename leaves a temporary file that still has no
+// permissions (a killed hand-over's state, a killed year's news): the next
+// start that holds the lock removes it, and never a player's own file that is
+// merely named like one.
 TEST_F(HostileFiles, LeftoversOfAKilledHandOverGoAtTheNextStartThatHoldsTheLock) {
-    const std::string leftover = dir.file(".game.state.Kx81Qz");
-    const std::string notOurs = dir.file(".game.state.txt");
-    ASSERT_TRUE(writeText(leftover, "half a state"));
-    ASSERT_TRUE(writeText(notOurs, "a file of the player's"));
+    const std::vector<std::string> leftovers{dir.file(".game.state.Kx81Qz"),
+                                             dir.file(".msg.dat.Ab3dE9")};
+    for (const std::string& leftover : leftovers) {
+        ASSERT_TRUE(writeText(leftover, "half a file"));
+        ASSERT_EQ(::chmod(leftover.c_str(), 0), 0);
+    }
+    const std::vector<std::string> notOurs{dir.file(".game.state.txt"),
+                                           dir.file(".game.state.AbCdEf")};
+    for (const std::string& own : notOurs) ASSERT_TRUE(writeText(own, "a file of the player's"));
     // A run without the lock leaves them: a game may be writing one.
     EXPECT_EQ(runProgram(kGame, {"--headless", "--keys", "-", state}).status, 4);
-    EXPECT_EQ(typeOf(leftover), "file");
+    for (const std::string& leftover : leftovers) EXPECT_EQ(typeOf(leftover), "file") << leftover;
     cutOff("x");
-    EXPECT_EQ(typeOf(leftover), "nothing");
-    EXPECT_EQ(typeOf(notOurs), "file");
+    for (const std::string& leftover : leftovers)
+        EXPECT_EQ(typeOf(leftover), "nothing") << leftover;
+    for (const std::string& own : notOurs) EXPECT_EQ(textOf(own), "a file of the player's") << own;
 }
 
 TEST_F(HostileFiles, AStateThatIsALinkIsWrittenWhereItPointsAndStaysALink) {

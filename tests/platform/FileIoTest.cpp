@@ -195,22 +195,27 @@ TEST(FileIo, LeftoverTemporariesOfOurOwnNamingAreRemovedAndNothingElse) {
     TempDir dir;
     const std::string state = dir.file("game.state");
     ASSERT_TRUE(writeText(state, "s"));
+    // A temporary has no permissions until its rename, which tells it from a
+    // player's own file of the same naming.
     for (const char* name : {".game.state.AbC123", ".game.state.zzzzzz", ".game.state.abc",
                              ".game.state.abcdefg", ".other.state.AbC123", "game.state.AbC123"}) {
         ASSERT_TRUE(writeText(dir.file(name), "t"));
+        ASSERT_EQ(::chmod(dir.file(name).c_str(), 0), 0);
     }
+    ASSERT_TRUE(writeText(dir.file(".game.state.Mine12"), "the player's"));
     ASSERT_EQ(::mkdir(dir.file(".game.state.dir123").c_str(), 0700), 0);
     ASSERT_EQ(::symlink("game.state", dir.file(".game.state.lnk123").c_str()), 0);
     const bool root = ::geteuid() == 0;
     if (root) {
         ASSERT_TRUE(writeText(dir.file(".game.state.other1"), "t"));
+        ASSERT_EQ(::chmod(dir.file(".game.state.other1").c_str(), 0), 0);
         ASSERT_EQ(::chown(dir.file(".game.state.other1").c_str(), 65534, 65534), 0);
     }
     EXPECT_EQ(removeLeftoverTemporaries(state), 2);
-    std::vector<std::string> left{".game.state.abc",    ".game.state.abcdefg", ".game.state.dir123",
-                                  ".game.state.lnk123", ".other.state.AbC123", "game.state",
-                                  "game.state.AbC123"};
-    if (root) left.insert(left.begin() + 4, ".game.state.other1");
+    std::vector<std::string> left{".game.state.Mine12", ".game.state.abc",    ".game.state.abcdefg",
+                                  ".game.state.dir123", ".game.state.lnk123", ".other.state.AbC123",
+                                  "game.state",         "game.state.AbC123"};
+    if (root) left.insert(left.begin() + 5, ".game.state.other1");
     EXPECT_EQ(dir.entries(), left);
 }
 
