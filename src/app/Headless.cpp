@@ -17,6 +17,7 @@
 #include "phase/Driver.h"
 #include "platform/FileIo.h"
 #include "state/StateFile.h"
+#include "state/YearFields.h"
 
 namespace seneschal {
 
@@ -72,7 +73,8 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
         return kExitBadFile;
     }
     std::string error;
-    if (!readStateFile(options.statePath, *in.game, in.layout, error)) {
+    if (!readStateFile(options.statePath, *in.game, in.layout, error) ||
+        !(error = yearFieldsProblem(in.layout)).empty()) {
         std::fprintf(stderr, "seneschal: %s: %s\n", options.statePath.c_str(), error.c_str());
         return kExitBadFile;
     }

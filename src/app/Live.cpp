@@ -70,7 +70,7 @@ bool readState(const std::string& path, GameState& game, StateFileLayout& layout
         return false;
     }
     std::string error;
-    if (!readStateFile(path, game, layout, error)) {
+    if (!readStateFile(path, game, layout, error) || !(error = yearFieldsProblem(layout)).empty()) {
         say("seneschal: " + path + ": " + error);
         return false;
     }
@@ -263,6 +263,14 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     }
     e.journal.finish();
     sayWhereTheDemoIs(e);
+    // A hang-up or SIGTERM after the last key: the orders are saved whole, and
+    // nothing more is started. One from now on ends the process as it comes,
+    // the front end's handlers gone with it.
+    if (const int signo = screen.stopSignal()) {
+        say("seneschal: stopped (" + std::string(::strsignal(signo)) +
+            ") with the orders saved in " + e.statePath + "; the next program was not started.");
+        return endBySignal(signo);
+    }
     std::string message;
     std::fflush(nullptr);  // the next program takes over this process
     if (result.nextProgram == e.next.program) {

@@ -1,5 +1,6 @@
 #include "app/YearProgram.h"
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -98,7 +99,8 @@ bool playYearOf(const std::string& statePath, const std::string& gameState, uint
                 YearRun& run, std::string& error) {
     YearMachine m;
     StateFileLayout layout;
-    if (!readStateFile(statePath, *m.game, layout, error)) {
+    if (!readStateFile(statePath, *m.game, layout, error) ||
+        !(error = yearFieldsProblem(layout)).empty()) {
         error = statePath + ": " + error;
         return false;
     }
@@ -184,6 +186,8 @@ int runYearProgram(const YearOptions& options) {
     std::printf("%s\n", run.report.c_str());
     if (run.ended || options.once) return kExitOk;
     std::fflush(nullptr);  // the orders phase takes over this process
+    // It hears a closed output as any program does (yearMain ignores it for the year alone).
+    std::signal(SIGPIPE, SIG_DFL);
     std::string message;
     handOver("seneschal", options.statePath, message, "seneschal-year");
     std::fprintf(stderr, "seneschal-year: %s\n", message.c_str());

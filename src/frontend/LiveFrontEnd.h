@@ -22,6 +22,10 @@ class LiveFrontEnd : public Presenter, public Keyboard {
     virtual void setHint(std::string_view hint) = 0;
     // Something the player must know at once, shown until the game ends.
     virtual void setWarning(std::string_view text) = 0;
+    // The signal that asked the game to end (a hang-up, SIGTERM) since the
+    // front end opened, closed or not, or 0: one that came after the last key
+    // read still stops the game before its next program.
+    [[nodiscard]] virtual int stopSignal() const { return 0; }
 };
 
 }  // namespace seneschal

@@ -84,6 +84,17 @@ YearRecord readYearRecord(const StateFileLayout& layout) {
     return year;
 }
 
+std::string yearFieldsProblem(const StateFileLayout& layout) {
+    int16_t due = 0;
+    if (!readScalar(layout, kPhaseDueField, due)) return {};
+    if (due >= static_cast<int16_t>(PhaseDue::orders) &&
+        due <= static_cast<int16_t>(PhaseDue::ended)) {
+        return {};
+    }
+    return std::string(kPhaseDueField) + ": " + std::to_string(due) +
+           ", beyond 1..3 (the orders, the year, the end): whose move it is cannot be told";
+}
+
 void writeYearRecord(StateFileLayout& layout, const YearRecord& year) {
     writeScalar(layout, kPhaseDueField, static_cast<int16_t>(year.phaseDue));
     writeScalar(layout, kGameYearField, year.gameYear);

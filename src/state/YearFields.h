@@ -52,6 +52,10 @@ inline constexpr const char* kHouseLevelField = "houseLevel";
 // The year fields of a state as read. A field that is missing, of another shape
 // or out of range takes its default; present is true when phaseDue is there.
 [[nodiscard]] YearRecord readYearRecord(const StateFileLayout& layout);
+// What is wrong with the year's fields, in one line ("phaseDue: 7, beyond
+// 1..3"), or empty: a phaseDue that is there but none of its values, since
+// whose move it is cannot then be told. Every program refuses such a state.
+[[nodiscard]] std::string yearFieldsProblem(const StateFileLayout& layout);
 // Sets the year fields in the layout, in their place when they are there,
 // added after the rest otherwise.
 void writeYearRecord(StateFileLayout& layout, const YearRecord& year);

@@ -214,6 +214,42 @@ alliance 2 1 )" + std::to_string(entry) + "\n"));
     }
 }
 
+// A phaseDue beyond its three values says nothing of whose move it is: every
+// program refuses it, naming the field, and writes nothing.
+TEST(YearProgramPhaseDue, AValueBeyondItsThreeIsRefusedByEveryProgram) {
+    TempDir dir;
+    const std::string state = dir.file("game.state");
+    const std::string text =
+        "houseCount 2\nmapRows 8\nmapCols 8\nvassal 1 duke 1 1\nvassal 2 duke 5 5\nraw phaseDue 1 "
+        "7\n";
+    ASSERT_TRUE(writeText(dir.file("game.txt"), text));
+    ProgramRun r = runProgram(kStateTool, {"build", dir.file("game.txt"), "-o", state});
+    EXPECT_EQ(r.status, 1) << "build makes no state the game refuses";
+    EXPECT_NE(r.err.find("the game would refuse this state: phaseDue: 7, beyond 1..3"),
+              std::string::npos)
+        << r.err;
+    ASSERT_EQ(
+        runProgram(kStateTool, {"build", dir.file("game.txt"), "-o", state, "--unchecked"}).status,
+        0);
+    const std::vector<uint8_t> before = readBytes(state);
+    struct Case {
+        std::string program;
+        std::vector<std::string> args;
+        std::string name;  // as the program names itself
+    };
+    for (const Case& c : {Case{kStateTool, {"check", state}, "seneschal-state"},
+                          Case{kGame, {"--headless", "--keys", "/dev/null", state}, "seneschal"},
+                          Case{kGame, {state}, "seneschal"},
+                          Case{kYearProgram, {"--once", state}, "seneschal-year"}}) {
+        r = runProgram(c.program, c.args);
+        EXPECT_EQ(r.status, 1) << c.name << " " << c.args[0];
+        EXPECT_EQ(r.err.rfind(c.name + ": " + state + ": phaseDue: 7, beyond 1..3", 0), 0U)
+            << r.err;
+        EXPECT_EQ(readBytes(state), before) << c.name;
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"game.state", "game.txt"})) << c.name;
+    }
+}
+
 TEST(YearProgramEnd, OneHouseLeftEndsTheGameWithTheFinalStandings) {
     TempDir dir;
     const std::string state = dir.file("game.state");

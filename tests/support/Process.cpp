@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,14 +70,32 @@ Launch prepare(const std::string& program, const std::vector<std::string>& args,
     return launch;
 }
 
+// Standard output a pipe whose reading end is closed already: the first
+// write raises SIGPIPE, or fails with EPIPE where that is ignored.
+int pipeNobodyReads() {
+    int ends[2];
+    if (::pipe(ends) != 0) return -1;
+    ::close(ends[0]);
+    return ends[1];
+}
+
 [[noreturn]] void becomeProgram(const std::string& program, Launch& launch,
-                                const RunOptions& options, int pipeInput,
+                                const RunOptions& options, int pipeInput, int terminal,
                                 const std::string& outPath, const std::string& errPath) {
-    const int input =
-        launch.inputPath.empty() ? pipeInput : ::open(launch.inputPath.c_str(), O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int err =
-        options.mergeOutput ? out : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (terminal >= 0) {
+        // The terminal's session leader, as a login shell's child is.
+        if (::setsid() < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) ::_exit(127);
+    }
+    const int input = terminal >= 0              ? terminal
+                      : launch.inputPath.empty() ? pipeInput
+                                                 : ::open(launch.inputPath.c_str(), O_RDONLY);
+    const int out = terminal >= 0 ? terminal
+                    : options.closedOutput
+                        ? pipeNobodyReads()
+                        : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int err = terminal >= 0 || options.mergeOutput
+                        ? (terminal >= 0 ? terminal : out)
+                        : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (input < 0 || out < 0 || err < 0) ::_exit(127);
     ::dup2(input, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
@@ -128,15 +148,42 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
     }
     int in[2];
     if (::pipe(in) != 0) throw std::runtime_error("pipe");
+    int terminal = -1;
+    int screen = -1;
+    if (options.terminal) {
+        winsize size{};
+        size.ws_row = 30;
+        size.ws_col = 80;
+        if (::openpty(&screen, &terminal, nullptr, nullptr, &size) != 0) {
+            throw std::runtime_error("openpty");
+        }
+    }
     std::signal(SIGPIPE, SIG_IGN);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(in[1]);
-        becomeProgram(program, launch, options, in[0], outPath_, errPath_);
+        if (screen >= 0) ::close(screen);
+        becomeProgram(program, launch, options, in[0], terminal, outPath_, errPath_);
     }
     ::close(in[0]);
     input_ = in[1];
+    if (terminal >= 0) ::close(terminal);
     if (pid_ < 0) throw std::runtime_error("fork");
+    if (screen >= 0) {
+        // Read off as it comes, so that the program never waits on a full terminal.
+        terminalReader_ = std::thread([screen, path = outPath_] {
+            const FileHandle out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(screen, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;  // EIO: the terminal's last user has gone
+                (void)writeAll(out.get(),
+                               {reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(n)});
+            }
+            ::close(screen);
+        });
+    }
 }
 
 RunningProgram::~RunningProgram() {
@@ -145,6 +192,7 @@ RunningProgram::~RunningProgram() {
         ::kill(pid_, SIGKILL);
         waitFor(pid_);
     }
+    if (terminalReader_.joinable()) terminalReader_.join();
     for (const char* name : {"/out", "/err", "/in"}) ::unlink((directory_ + name).c_str());
     ::rmdir(directory_.c_str());
 }
@@ -158,6 +206,8 @@ void RunningProgram::type(const std::string& keys) {
 int RunningProgram::wait() {
     const int status = waitFor(pid_);
     pid_ = -1;
+    // Once the program has gone, its terminal has nothing more to give.
+    if (terminalReader_.joinable()) terminalReader_.join();
     return status;
 }
 

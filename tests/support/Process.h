@@ -1,13 +1,15 @@
 // Running a program from a test, the one way the tests do it: without a shell
 // (unless the test asks for one), its standard input from a string or a pipe
 // the test types into, its output collected, and, where a test needs it, in
-// another directory, as another user or under a file size limit.
+// another directory, as another user or under a file size limit, on a
+// terminal of its own or writing into a pipe that nobody reads.
 #pragma once
 
 #include <sys/types.h>
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace seneschal::test {
@@ -20,6 +22,11 @@ struct RunOptions {
     std::optional<uid_t> user;        // run as this user, with its group (the test as root)
     std::optional<long> fileSizeMax;  // the largest file it may write, in bytes
     bool mergeOutput = false;         // standard error into standard output
+    // Standard output a pipe whose reader has gone, as `program | true` leaves it.
+    bool closedOutput = false;
+    // On a pseudo-terminal of its own (80 x 30), as its controlling terminal and
+    // its standard input, output and error; what it writes there is its output.
+    bool terminal = false;
 };
 
 struct ProgramRun {
@@ -59,6 +66,7 @@ class RunningProgram {
 
     pid_t pid_ = -1;
     int input_ = -1;
+    std::thread terminalReader_;  // copies a terminal's output to the output file
     std::string outPath_;
     std::string errPath_;
     std::string directory_;  // of the output files

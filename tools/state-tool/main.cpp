@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -133,7 +134,8 @@ int build(const Arguments& args) {
     if (!hasFlag(args, "--unchecked")) {
         auto check = std::make_unique<GameState>();
         StateFileLayout checkLayout;
-        if (!decodeState(bytes, *check, checkLayout, error)) {
+        if (!decodeState(bytes, *check, checkLayout, error) ||
+            !(error = yearFieldsProblem(checkLayout)).empty()) {
             return refuse(source, "the game would refuse this state: " + error);
         }
     }
@@ -164,7 +166,10 @@ int check(const Arguments& args) {
     auto game = std::make_unique<GameState>();
     StateFileLayout layout;
     std::string error;
-    if (!readStateFile(args.plain[0], *game, layout, error)) return refuse(args.plain[0], error);
+    if (!readStateFile(args.plain[0], *game, layout, error) ||
+        !(error = yearFieldsProblem(layout)).empty()) {
+        return refuse(args.plain[0], error);
+    }
     std::printf("%s: a sound state of %d houses on %d x %d\n", args.plain[0].c_str(),
                 game->houseCount, game->mapRows, game->mapCols);
     return kOk;
@@ -230,6 +235,9 @@ int newWorld(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file grown past the shell's limit (ulimit -f) is a write that fails,
+    // said as such with no temporary file left, not a signal that kills the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return usage("a command is needed");
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h") {

@@ -203,6 +203,10 @@ void TerminalFrontEnd::close() {
     terminalsignals::uninstall();
 }
 
+int TerminalFrontEnd::stopSignal() const {
+    return terminalsignals::pendingStop();
+}
+
 void TerminalFrontEnd::checkStop() const {
     if (const int signo = terminalsignals::pendingStop()) throw TerminalStop{signo};
 }

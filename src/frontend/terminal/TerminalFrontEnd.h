@@ -57,6 +57,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     // stands over it until the next key): something the player must know at
     // once and that the page cannot say.
     void setWarning(std::string_view text) override;
+    [[nodiscard]] int stopSignal() const override;
 
     // The line above the page (whose turn it is), and a hint below it that
     // lasts until the next key; in the window's title where there is no frame.
