@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/MapWalk.h"
+#include "support/CaseName.h"
 
 namespace seneschal::test {
 namespace {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"below the view (the ducats row)", kAtSixSix, 22, 5, ""},
                       WalkCase{"right of a narrower view", CommandWait{2, 2, 20, 10}, 2, 11, ""},
                       WalkCase{"off the page", kAtSixSix, 0, 5, ""},
-                      WalkCase{"a cursor outside the view", CommandWait{21, 1, 20, 40}, 5, 5, ""}));
+                      WalkCase{"a cursor outside the view", CommandWait{21, 1, 20, 40}, 5, 5, ""}),
+    CaseName());
 
 }  // namespace
 }  // namespace seneschal::test

@@ -270,7 +270,10 @@ TEST_P(OtherTerminals, ScrollsLeaveTheScreenAsAFreshDrawShowsIt) {
     ASSERT_TRUE(session_->waitFor("SENESCHAL-EXIT=0")) << session_->capture();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OtherTerminals, ::testing::Values("xterm", "linux", "vt100"));
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherTerminals, ::testing::Values("xterm", "linux", "vt100"),
+                         [](const ::testing::TestParamInfo<const char*>& kind) {
+                             return std::string(kind.param);
+                         });
 
 // What the player's environment says of colours wins over the terminal type.
 class ColourEnvironment : public TerminalGame {

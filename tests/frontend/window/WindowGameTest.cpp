@@ -17,6 +17,7 @@
 #include "platform/Machine.h"
 #include "state/RuleTables.h"
 #include "state/StateFile.h"
+#include "support/CaseName.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"a click during the direction prompt", "x061Q", {{2, 9, 10}}, "x061Q"},
         ClickCase{"a click on the status rows", "x061Q", {{1, 24, 10}}, "x061Q"},
         ClickCase{"a click on the border", "x061Q", {{1, 0, 0}}, "x061Q"},
-        ClickCase{"a click in the greeting", "x3336061Q", {{0, 9, 10}}, "x3336061Q"}));
+        ClickCase{"a click in the greeting", "x3336061Q", {{0, 9, 10}}, "x3336061Q"}),
+    CaseName());
 
 }  // namespace
 }  // namespace seneschal::test

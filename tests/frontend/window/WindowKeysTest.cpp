@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/window/WindowKeys.h"
+#include "support/CaseName.h"
 
 namespace seneschal::test {
 namespace {
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Alt with a keypad key", keysym(SDLK_KP_8, KMOD_LALT, SDL_SCANCODE_KP_8),
                 WindowInput{}},
         KeyCase{"F1", keysym(SDLK_F1), WindowInput{}},
-        KeyCase{"delete", keysym(SDLK_DELETE), WindowInput{}}));
+        KeyCase{"delete", keysym(SDLK_DELETE), WindowInput{}}),
+    CaseName());
 
 std::string typed(WindowKeys& keys, const char* text, uint16_t mod = KMOD_NONE) {
     std::array<uint8_t, 32> out{};
