@@ -85,8 +85,9 @@ class PtyChild {
     pid_t pid_ = -1;
     int master_ = -1;
 
-    // Reads until the screen shows one of the texts (10 seconds at most); which, or -1.
-    int waitFor(std::initializer_list<std::string_view> texts, int limitMs = 10000) {
+    // Reads until the screen shows one of the texts (90 seconds at most, as a
+    // loaded machine may need); which, or -1.
+    int waitFor(std::initializer_list<std::string_view> texts, int limitMs = 90000) {
         const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
         for (;;) {
             int i = 0;

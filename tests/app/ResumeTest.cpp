@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Programs.h"
+#include "support/Patience.h"
 #include "support/Process.h"
 
 namespace seneschal::test {
@@ -40,11 +41,7 @@ long fileSize(const std::string& path) {
 
 // Waits (boundedly) until the journal holds its header and `keys` keys.
 bool journalHolds(const std::string& path, size_t keys) {
-    for (int i = 0; i < 500; ++i) {
-        if (fileSize(path) == static_cast<long>(10 + keys)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return eventually([&] { return fileSize(path) == static_cast<long>(10 + keys); });
 }
 
 class ResumeTest : public ::testing::TestWithParam<int> {

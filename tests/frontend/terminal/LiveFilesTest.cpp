@@ -17,6 +17,15 @@
 namespace seneschal::test {
 namespace {
 
+// The line of the screen that greets a house by name, or empty.
+std::string greetingLine(const std::string& screen) {
+    const size_t at = screen.find("thy seneschal awaits orders");
+    if (at == std::string::npos) return {};
+    const size_t start = screen.rfind('\n', at);
+    return screen.substr(start == std::string::npos ? 0 : start + 1,
+                         screen.find('\n', at) - (start == std::string::npos ? 0 : start + 1));
+}
+
 // A new world of two houses at state.
 void makeState(const std::string& state) {
     const ProgramRun made = runProgram(SENESCHAL_STATE_BIN, {"new", "--seed", "3", "--houses", "2",
@@ -75,10 +84,17 @@ TEST(LiveSave, AStateThatCannotBeSavedIsSavedUnderAFreshNameInTheTemporaryDirect
         << "exec sleep 60\n";
     TmuxSession session(tmux, dir.path(), "sh " + dir.path() + "/play.sh", 80, 30);
     ASSERT_TRUE(session.started());
+    // Each house's keys once its own greeting is shown, however slowly the
+    // last house's turn ends: keys typed ahead of a turn are swept away.
+    std::string greeted;
     for (int house = 0; house < 2; ++house) {
-        ASSERT_TRUE(session.waitFor("thy seneschal awaits orders")) << session.capture();
+        ASSERT_TRUE(eventually([&] {
+            const std::string line = greetingLine(session.capture());
+            if (line.empty() || line == greeted) return false;
+            greeted = line;
+            return true;
+        })) << session.capture();
         session.send("-l x061Q");
-        session.waitFor({"never shown"}, false, std::chrono::milliseconds(300));
     }
     ASSERT_TRUE(session.waitFor("SENESCHAL-EXIT=1")) << session.capture();
     std::string screen = session.capture();

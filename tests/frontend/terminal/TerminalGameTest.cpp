@@ -36,23 +36,26 @@ bool shownIn(const std::string& screen, std::string_view sgr, std::string_view t
     return std::regex_search(screen, coloured);
 }
 
-// The screen once it has stopped changing for a while (a few seconds at
-// most), with its colours.
+// The screen once it has stopped changing for half a second (for as long as
+// a loaded machine needs, at most), with its colours.
 std::string settledScreen(const TmuxSession& session) {
     std::string last = session.capture(true);
     int unchanged = 0;
-    for (int i = 0; i < 80 && unchanged < 5; ++i) {
-        session.waitFor({"never shown"}, false, std::chrono::milliseconds(60));
-        std::string now = session.capture(true);
-        unchanged = now == last ? unchanged + 1 : 0;
-        last = std::move(now);
-    }
+    eventually(
+        [&] {
+            std::string now = session.capture(true);
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = std::move(now);
+            return unchanged >= 5;
+        },
+        std::chrono::milliseconds(100));
     return last;
 }
 
-// The same cells in two captures with colours, as the tests' own small
-// terminal reads them (tmux writes the same cells in more than one way).
-void expectSameCells(const std::string& played, const std::string& fresh, int cols = kCols) {
+// Whether two captures with colours hold the same cells, as the tests' own
+// small terminal reads them (tmux writes the same cells in more than one
+// way); where not, why.
+bool sameCells(const std::string& played, const std::string& fresh, int cols, std::string& why) {
     MiniTerminal a(kRows, cols);
     MiniTerminal b(kRows, cols);
     const auto feed = [](MiniTerminal& term, std::string_view capture) {
@@ -62,14 +65,36 @@ void expectSameCells(const std::string& played, const std::string& fresh, int co
     };
     feed(a, played);
     feed(b, fresh);
-    ASSERT_TRUE(a.unknown().empty()) << a.unknown().front();
+    if (!a.unknown().empty()) {
+        why = "unknown to the terminal: " + a.unknown().front();
+        return false;
+    }
     for (int y = 0; y < kRows; ++y) {
         for (int x = 0; x < cols; ++x) {
-            ASSERT_EQ(seen(a.at(y, x)), seen(b.at(y, x))) << "row " << y << " column " << x << "\n"
-                                                          << a.text(y) << "\n"
-                                                          << b.text(y);
+            if (seen(a.at(y, x)) == seen(b.at(y, x))) continue;
+            why = "row " + std::to_string(y) + " column " + std::to_string(x) + "\n" + a.text(y) +
+                  "\n" + b.text(y);
+            return false;
         }
     }
+    return true;
+}
+
+void expectSameCells(const std::string& played, const std::string& fresh, int cols = kCols) {
+    std::string why;
+    EXPECT_TRUE(sameCells(played, fresh, cols, why)) << why;
+}
+
+// The screen once it shows the same cells as played, however long the game
+// takes to draw them afresh (the last capture when it never does).
+std::string screenLike(const TmuxSession& session, const std::string& played, int cols = kCols) {
+    std::string now;
+    std::string why;
+    eventually([&] {
+        now = session.capture(true);
+        return sameCells(played, now, cols, why);
+    });
+    return now;
 }
 
 class TerminalGame : public ::testing::Test {
@@ -144,7 +169,7 @@ class TerminalGame : public ::testing::Test {
         session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
         session_->resize(cols, kRows);
         session_->waitFor({"never shown"}, false, std::chrono::milliseconds(200));
-        expectSameCells(played, settledScreen(*session_), cols);
+        expectSameCells(played, screenLike(*session_, played, cols), cols);
         EXPECT_EQ(session_->show("#{cursor_x},#{cursor_y}"), cursor);
     }
 
@@ -193,11 +218,8 @@ TEST_F(TerminalGame, DemoGreetsMovesReportsAndLeaves) {
         << "an own vassal in the bright house colour";
     const int x = std::stoi(session_->show("#{cursor_x}"));
     session_->send("Left");
-    bool moved = false;
-    for (int i = 0; i < 100 && !moved; ++i) {
-        moved = session_->show("#{cursor_x}") == std::to_string(x - 1);
-        if (!moved) session_->waitFor({"never shown"}, false, std::chrono::milliseconds(20));
-    }
+    const bool moved =
+        eventually([&] { return session_->show("#{cursor_x}") == std::to_string(x - 1); });
     EXPECT_TRUE(moved) << "the cursor one column left of " << x;
 
     // A report and back.
@@ -386,9 +408,8 @@ TEST_F(TerminalGame, ResumeAndFreshAnswerWithoutAsking) {
         const long pid = gamePid();
         ASSERT_GT(pid, 0);
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        for (int i = 0; i < 100 && (gamePid() == pid || gamePid() == 0); ++i) {
-            session_->waitFor({"never shown"}, false, std::chrono::milliseconds(50));
-        }
+        eventually([&] { return gamePid() != pid && gamePid() != 0; },
+                   std::chrono::milliseconds(50));
         ASSERT_NE(gamePid(), pid) << session_->capture();
     };
 
@@ -431,11 +452,8 @@ TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
     EXPECT_NE(session_->show("#{pane_title}").find("Arden's turn"), std::string::npos)
         << session_->show("#{pane_title}");
     session_->send("q");
-    bool hinted = false;
-    for (int i = 0; i < 100 && !hinted; ++i) {
-        hinted = session_->show("#{pane_title}").find("Caps Lock") != std::string::npos;
-        if (!hinted) session_->waitFor({"never shown"}, false, std::chrono::milliseconds(20));
-    }
+    const bool hinted = eventually(
+        [&] { return session_->show("#{pane_title}").find("Caps Lock") != std::string::npos; });
     EXPECT_TRUE(hinted) << session_->show("#{pane_title}");
     session_->send("Escape");
     ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
@@ -448,11 +466,8 @@ TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
 bool cursorReaches(const TmuxSession& session, int x, int y) {
     char want[32];
     std::snprintf(want, sizeof want, "%d,%d", x, y);
-    for (int i = 0; i < 100; ++i) {
-        if (session.show("#{cursor_x},#{cursor_y}") == want) return true;
-        session.waitFor({"never shown"}, false, std::chrono::milliseconds(30));
-    }
-    return false;
+    return eventually([&] { return session.show("#{cursor_x},#{cursor_y}") == want; },
+                      std::chrono::milliseconds(30));
 }
 
 // The keys the journal keeps, after its header.
@@ -610,7 +625,7 @@ TEST(TerminalGameStopped, ComesBackWithItsScreenWhole) {
     ASSERT_TRUE(session.waitFor("Stopped")) << session.capture();
     session.send("fg Enter");
     ASSERT_TRUE(session.waitFor("Ducats:")) << session.capture();
-    expectSameCells(before, settledScreen(session));
+    expectSameCells(before, screenLike(session, before));
     session.send("Escape");
     ASSERT_TRUE(session.waitFor("Press <ESC> again to return to DOS")) << session.capture();
     session.send("Escape");

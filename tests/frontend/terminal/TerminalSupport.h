@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/Patience.h"
+
 namespace seneschal::test {
 
 struct CommandResult {
@@ -52,10 +54,10 @@ class TmuxSession {
     // reported as a terminal that takes SGR mouse reports sends it.
     void click(int x, int y) const;
     void resize(int cols, int rows) const;
-    // Waits (a few seconds at most) until the window shows one of the texts;
-    // which one, or -1.
+    // Waits (as long as a loaded machine needs, kPatience) until the window
+    // shows one of the texts; which one, or -1. A short limit makes it a pause.
     int waitFor(std::initializer_list<std::string_view> texts, bool colours = false,
-                std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+                std::chrono::milliseconds limit = kPatience) const;
     bool waitFor(std::string_view text, bool colours = false) const {
         return waitFor({text}, colours) == 0;
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "support/Patience.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -24,16 +25,6 @@ const std::string kSeneschal = SENESCHAL_BIN;
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
-}
-
-// Waits for something the program does in its own time; false when it never came.
-bool eventually(const std::function<bool()>& done) {
-    const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > give) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // The keys a journal holds after its header of 10 bytes.
@@ -92,7 +83,13 @@ class XServer {
             server_ = std::make_unique<RunningProgram>(
                 "/usr/bin/Xvfb",
                 std::vector<std::string>{name, "-screen", "0", "1400x900x24", "-nolisten", "tcp"});
-            if (eventually([&] { return exists(socket); })) display_ = name;
+            if (!eventually([&] { return exists(socket); })) continue;
+            // The socket comes before the server answers on it: a window
+            // asked for sooner would find no desktop.
+            display_ = name;
+            if (!eventually([&] { return xdotool({"getdisplaygeometry"}).status == 0; })) {
+                display_.clear();
+            }
         }
     }
     ~XServer() {
