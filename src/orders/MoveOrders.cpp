@@ -1,7 +1,5 @@
 #include "orders/MoveOrders.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -9,22 +7,11 @@
 #include "rules/MoveRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
-#include "state/Numbers.h"
 #include "state/RuleTables.h"
 
 namespace seneschal {
 
 namespace {
-
-// The direction stored for a wizard's own move: no key gave one, and 0 cannot be
-// taken for a keypad digit by whoever reads the order.
-constexpr int kNoDirection = 0;
-constexpr int kHold = 5;
-
-struct Offset {
-    int rows;
-    int cols;
-};
 
 // Waits for one key without echo and gives its numeric value: a digit's own
 // value, 0 for any other key.
@@ -36,23 +23,22 @@ int readDigit(Phase& phase) {
 
 // Asks for the direction and, unless it is a hold, the distance on the status
 // row. False when the player answered a prompt with anything but 1 to 9.
-bool askDirectionAndDistance(Phase& phase, int& direction, Offset& offset) {
+bool askDirectionAndDistance(Phase& phase, int& direction, int& distance) {
     writeMessage(phase, kStatusRow, {});
     locate(phase, kStatusRow, 1);
     print(phase, "Direction? ");
     direction = readDigit(phase);
-    if (direction < 1 || direction > 9) return false;
+    if (!isOrderDigit(direction)) return false;
     printNumber(phase, direction);
-    if (direction == kHold) {
+    if (direction == kHoldDirection) {
         writeMessage(phase, kStatusRow, {"Ordered to hold position"});
-        offset = {0, 0};
+        distance = 0;
         return true;
     }
     print(phase, " Distance? ");
-    const int distance = readDigit(phase);
-    if (distance < 1 || distance > 9) return false;
+    distance = readDigit(phase);
+    if (!isOrderDigit(distance)) return false;
     printNumber(phase, distance);
-    offset = {dirRowStep[direction] * distance, dirColStep[direction] * distance};
     return true;
 }
 
@@ -64,37 +50,38 @@ void giveMoveOrder(Phase& phase) {
     cursorToMap(phase);
     const int r = phase.turn.cursorMapRow;
     const int c = phase.turn.cursorMapCol;
-    const int code = game.occupantAt(r, c);
-    if (ownerOf(code) != h) {
-        writeMessage(phase, kMessageRow, {r, c, "is not your terrain"});
-        return;
+    const OrderCheck check = checkOrder(game, h, r, c);
+    switch (check.refusal) {
+        case OrderRefusal::notOwnLand:
+            writeMessage(phase, kMessageRow, {r, c, "is not your terrain"});
+            return;
+        case OrderRefusal::noVassal:
+            writeMessage(phase, kMessageRow, {r, c, "is empty"});
+            return;
+        case OrderRefusal::notListed:
+            // findwho tells of the damaged list.
+            phase.turn.currentVassal = static_cast<int16_t>(findwho(phase, h, r, c));
+            return;
+        case OrderRefusal::wizardHasMove:
+            phase.turn.currentVassal = static_cast<int16_t>(check.vassal);
+            return;
+        case OrderRefusal::none:
+        case OrderRefusal::badDirection:
+        case OrderRefusal::badDistance:
+            break;
     }
-    const int kind = kindOf(code);
-    if (kind == kNoVassal) {
-        writeMessage(phase, kMessageRow, {r, c, "is empty"});
-        return;
-    }
-    const int v = findwho(phase, h, r, c);
+    const int v = check.vassal;
     phase.turn.currentVassal = static_cast<int16_t>(v);
-    if (v == 0) return;  // a damaged list, already reported
-
-    VassalTable& t = game.vassals;
-    int direction = kNoDirection;
-    MapCell target{};
-    if (kind == kWizard) {
-        // A wizard draws its own move once; while it has one, the key does nothing.
-        if (t.orderRow[v] >= 0) return;
+    if (check.kind == kWizard) {
         writeMessage(phase, kMessageRow, {"Wizard chooses own move"});
-        target = wizardOwnTarget(game, phase.io.random, t.row[v], t.col[v]);
-    } else {
-        writeMessage(phase, kMessageRow, {"Move ", kindNameOf(kind), " at", r, c});
-        Offset offset{0, 0};
-        if (!askDirectionAndDistance(phase, direction, offset)) return;
-        target = wrapCell(game, t.row[v] + offset.rows, t.col[v] + offset.cols);
+        orderWizard(game, phase.io.random, v);
+        return;
     }
-    t.orderRow[v] = static_cast<int16_t>(target.row);
-    t.orderCol[v] = static_cast<int16_t>(target.col);
-    t.orderDir[v] = static_cast<int16_t>(direction);
+    writeMessage(phase, kMessageRow, {"Move ", kindNameOf(check.kind), " at", r, c});
+    int direction = 0;
+    int distance = 0;
+    if (!askDirectionAndDistance(phase, direction, distance)) return;
+    setMoveOrder(game, v, orderTarget(game, v, direction, distance), direction);
 }
 
 }  // namespace seneschal

@@ -58,15 +58,14 @@ int chooseKind(Phase& phase) {
         const uint8_t key = askKind(phase);
         if (key < '3' || key > kWizardKey) return kNoVassal;
         const int kind = key == kWizardKey ? kWizard : key - '0';
-        if (!kindOffered(kind, game.difficulty)) return kNoVassal;
-        if (kind == kKnight) {
-            if (turn.nobleCommands >= kNobleCommandsPerYear) {
-                writeMessage(phase, kMessageRow, {"Only 2 commands for nobles/year"});
-                return kNoVassal;
-            }
-            turn.nobleCommands = sat16(turn.nobleCommands + 1);
+        const KindRefusal refusal = kindRefusal(game, h, kind, turn.nobleCommands);
+        if (refusal == KindRefusal::notOffered) return kNoVassal;
+        if (refusal == KindRefusal::nobleCommandsSpent) {
+            writeMessage(phase, kMessageRow, {"Only 2 commands for nobles/year"});
+            return kNoVassal;
         }
-        if (game.ducats[h] >= game.recruitCost[kind]) return kind;
+        if (usesNobleCommand(kind)) turn.nobleCommands = sat16(turn.nobleCommands + 1);
+        if (refusal == KindRefusal::none) return kind;
         writeMessage(phase, kMenuRow, {"Thou hast notte the ducats...."});
         pause(phase);
     }

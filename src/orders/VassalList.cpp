@@ -22,17 +22,13 @@ int houseOfRecord(const VassalTable& t, int i) {
 }  // namespace
 
 int findwho(Phase& phase, int house, int row, int col) {
-    const VassalTable& t = phase.game.vassals;
-    int v = isRecord(house) ? t.next[house] : 0;
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
-        if (t.row[v] == row && t.col[v] == col) return v;
-        v = t.next[v];
-    }
+    const ListSearch found = findInList(phase.game, house, row, col);
+    if (found.record != 0) return found.record;
     // The cell's occupant says the house has a vassal here, but its list does
     // not: the last link reached tells how the list ended (0 when well formed).
     locate(phase, kMessageRow, 1);
     print(phase, "Linked list prob in findwho");
-    printNumber(phase, v);
+    printNumber(phase, found.lastLink);
     printNumber(phase, house);
     (void)phase.io.keyboard.readKey();
     return 0;
@@ -77,17 +73,6 @@ int allocateVassalSlot(Phase& phase) {
 void linkVassal(Phase& phase, int house, int s) {
     ScreenListReports reports(phase);
     (void)linkInPositionOrder(phase.game, house, s, reports);
-}
-
-bool changeVassalKind(GameState& game, int house, int v, int newKind) {
-    VassalTable& t = game.vassals;
-    if (!isRecord(v) || newKind < kDuke || newKind > kWizard) return false;
-    const int row = t.row[v];
-    const int col = t.col[v];
-    if (row < 0 || row >= game.mapRows || col < 0 || col >= game.mapCols) return false;
-    t.kind[v] = static_cast<int16_t>(newKind);
-    game.occupantAt(row, col) = static_cast<int16_t>(occupantCode(house, newKind));
-    return true;
 }
 
 }  // namespace seneschal

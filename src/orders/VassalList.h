@@ -13,9 +13,4 @@ int allocateVassalSlot(Phase& phase);
 // Links record s (row, col and house set) into house's list at its place in position order.
 void linkVassal(Phase& phase, int house, int s);
 
-// Gives record v of house a new kind where the record stands: its kind, and the
-// occupant code of its cell. A damaged record that would put a kind outside the
-// rule tables, or stands off the map, changes nothing: false.
-bool changeVassalKind(GameState& game, int house, int v, int newKind);
-
 }  // namespace seneschal

@@ -12,6 +12,8 @@
 #include "reports/NoblesTable.h"
 #include "reports/StrengthTable.h"
 #include "reports/Summary.h"
+#include "rules/HoldingRules.h"
+#include "rules/SiegeRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
@@ -44,31 +46,31 @@ void showOwnersInitials(Phase& phase) {
 
 struct Command {
     uint8_t key;
-    void (*action)(Phase&);  // null: the key does nothing
-    int16_t workCode;        // set before the action when not 0
-    bool refusedAtDifficulty1;
+    void (*action)(Phase&);        // null: the key does nothing
+    int16_t workCode;              // set before the action when not 0
+    bool (*open)(int difficulty);  // null: open at every difficulty
 };
 
 // The keys after Q, ESC and the digits, in the order they are tested. Letters
 // are upper case only: "q" or "n" is no command.
 constexpr std::array<Command, 17> kCommands{{
-    {'0', giveMoveOrder, 0, false},
-    {'H', showSummaryOrHelp, 0, false},
-    {'E', elevateThenPause, 0, false},
-    {'C', buildHolding, kWorkChateau, true},
-    {'V', buildHolding, kWorkVillage, true},
-    {'A', recruitVassal, 0, false},
-    {'S', toggleSiege, 0, true},
-    {'F', forestWork, 0, false},
-    {'T', forestWork, 0, false},
-    {'P', forestWork, 0, false},
-    {'W', showWorldOverview, 0, false},
-    {'U', showHouseStrength, 0, false},
-    {'N', nextVassalWithoutOrders, 0, false},
-    {'D', showNoblesTable, 0, false},
-    {'L', nullptr, 0, false},
-    {'O', showOwnersInitials, 0, false},
-    {'R', buildHolding, kWorkUrban, true},
+    {'0', giveMoveOrder, 0, nullptr},
+    {'H', showSummaryOrHelp, 0, nullptr},
+    {'E', elevateThenPause, 0, nullptr},
+    {'C', buildHolding, kWorkChateau, holdingsOpen},
+    {'V', buildHolding, kWorkVillage, holdingsOpen},
+    {'A', recruitVassal, 0, nullptr},
+    {'S', toggleSiege, 0, siegeOpen},
+    {'F', forestWork, 0, nullptr},
+    {'T', forestWork, 0, nullptr},
+    {'P', forestWork, 0, nullptr},
+    {'W', showWorldOverview, 0, nullptr},
+    {'U', showHouseStrength, 0, nullptr},
+    {'N', nextVassalWithoutOrders, 0, nullptr},
+    {'D', showNoblesTable, 0, nullptr},
+    {'L', nullptr, 0, nullptr},
+    {'O', showOwnersInitials, 0, nullptr},
+    {'R', buildHolding, kWorkUrban, holdingsOpen},
 }};
 
 // Carries out the key by the table from the digits onwards; any other key does nothing.
@@ -80,7 +82,7 @@ void carryOutKey(Phase& phase) {
     }
     for (const Command& command : kCommands) {
         if (command.key != key) continue;
-        if (command.refusedAtDifficulty1 && phase.game.difficulty <= 1) {
+        if (command.open != nullptr && !command.open(phase.game.difficulty)) {
             reportUnavailable(phase);
         } else if (command.action != nullptr) {
             if (command.workCode != 0) phase.turn.workCode = command.workCode;

@@ -72,6 +72,10 @@ bool findUrbanPlace(const GameState& game, int house, MapCell chateau, int build
 
 }  // namespace
 
+bool holdingsOpen(int difficulty) {
+    return difficulty > 1;
+}
+
 bool findChateau(const GameState& game, int house, MapCell& chateau) {
     for (int r = 0; r < game.mapRows; ++r) {
         for (int c = 0; c < game.mapCols; ++c) {
@@ -106,6 +110,19 @@ ChateauRefusal chateauRefusal(const GameState& game, int house, int row, int col
     return ChateauRefusal::none;
 }
 
+ChateauPlan planChateau(const GameState& game, int house, int row, int col) {
+    ChateauPlan plan;
+    plan.open = holdingsOpen(game.difficulty);
+    plan.work = workRefusal(game, house, kWorkChateau, row, col);
+    plan.chateau = chateauRefusal(game, house, row, col, game.terrainAt(row, col));
+    return plan;
+}
+
+void foundChateau(GameState& game, int house, int row, int col) {
+    workCell(game, house, kWorkChateau, row, col, kCastle);
+    addHoldings(game, house, kChateauUnit);
+}
+
 UrbanPlan planUrbanArea(const GameState& game, int house) {
     UrbanPlan plan;
     MapCell chateau{};
@@ -119,6 +136,13 @@ UrbanPlan planUrbanArea(const GameState& game, int house) {
     } else if (!findUrbanPlace(game, house, chateau, plan.building, plan.place)) {
         plan.refusal = UrbanRefusal::noRoom;
     }
+    return plan;
+}
+
+UrbanPlan planUrbanWork(const GameState& game, int house, int code, int row, int col) {
+    UrbanPlan plan = planUrbanArea(game, house);
+    plan.open = holdingsOpen(game.difficulty);
+    plan.work = workRefusal(game, house, code, row, col);
     return plan;
 }
 

@@ -4,10 +4,14 @@
 // computer houses both build through these.
 #pragma once
 
+#include "rules/WorkRules.h"
 #include "state/GameState.h"
 #include "state/MapCell.h"
 
 namespace seneschal {
+
+// Keys C, V and R are refused at difficulty 1.
+[[nodiscard]] bool holdingsOpen(int difficulty);
 
 // urbanHoldings counts chateaux x 10000 + towns x 100 + villages.
 inline constexpr int kChateauUnit = 10000;
@@ -31,15 +35,38 @@ enum class ChateauRefusal { none, notOwnLand, cannotBuild, alreadyHave, anotherN
 [[nodiscard]] ChateauRefusal chateauRefusal(const GameState& game, int house, int row, int col,
                                             int cellTerrain);
 
+// Key C as a whole at a cell: the difficulty, workRefusal (a duke or baron of
+// the house on or next to the cell, the price), then chateauRefusal.
+struct ChateauPlan {
+    bool open = true;
+    WorkRefusal work = WorkRefusal::none;
+    ChateauRefusal chateau = ChateauRefusal::none;
+    [[nodiscard]] bool allowed() const {
+        return open && work == WorkRefusal::none && chateau == ChateauRefusal::none;
+    }
+};
+[[nodiscard]] ChateauPlan planChateau(const GameState& game, int house, int row, int col);
+// Founds the house's chateau on the cell: the castle, the price, the holding.
+void foundChateau(GameState& game, int house, int row, int col);
+
 // The next urban work of a house: the village or town to build and its place,
 // or why there is none.
 enum class UrbanRefusal { none, needChateau, atMaximum, noRoom };
 struct UrbanPlan {
+    bool open = true;                      // planUrbanWork's: holdingsOpen
+    WorkRefusal work = WorkRefusal::none;  // planUrbanWork's: workRefusal
     UrbanRefusal refusal = UrbanRefusal::none;
     int building = 0;  // kVillage or kTown
     MapCell place{0, 0};
+    [[nodiscard]] bool allowed() const {
+        return open && work == WorkRefusal::none && refusal == UrbanRefusal::none;
+    }
 };
 [[nodiscard]] UrbanPlan planUrbanArea(const GameState& game, int house);
+// Keys V (kWorkVillage) and R (kWorkUrban) as a whole: the difficulty,
+// workRefusal (for R a vassal of the house on or next to the cell, which V
+// does not ask; the price of either, a village's), then planUrbanArea.
+[[nodiscard]] UrbanPlan planUrbanWork(const GameState& game, int house, int code, int row, int col);
 // Builds the plan: the terrain, its price (a village's or a town's, whichever
 // is built) and the house's urban holdings.
 void buildUrbanArea(GameState& game, int house, const UrbanPlan& plan);

@@ -38,6 +38,15 @@ bool kindOffered(int kind, int difficulty) {
     }
 }
 
+KindRefusal kindRefusal(const GameState& game, int house, int kind, int nobleCommandsUsed) {
+    if (!kindOffered(kind, game.difficulty)) return KindRefusal::notOffered;
+    if (usesNobleCommand(kind) && nobleCommandsUsed >= kNobleCommandsPerYear) {
+        return KindRefusal::nobleCommandsSpent;
+    }
+    return game.ducats[house] < game.recruitCost[kind] ? KindRefusal::tooFewDucats
+                                                       : KindRefusal::none;
+}
+
 void placeRecruit(GameState& game, int house, int s, int kind, int row, int col) {
     const int cost = game.recruitCost[kind];
     game.houseStrength[house] = sat16(game.houseStrength[house] + cost);
@@ -52,6 +61,17 @@ int enlistVassal(GameState& game, int house, int kind, int row, int col, ListRep
     placeRecruit(game, house, s, kind, row, col);
     (void)linkInPositionOrder(game, house, s, reports);
     return s;
+}
+
+Recruit recruit(GameState& game, int house, int kind, int row, int col, int nobleCommandsUsed,
+                ListReports& reports) {
+    Recruit r;
+    r.cell = recruitRefusal(game, house, row, col);
+    if (r.cell != RecruitRefusal::none) return r;
+    r.kind = kindRefusal(game, house, kind, nobleCommandsUsed);
+    if (r.kind != KindRefusal::none) return r;
+    r.record = enlistVassal(game, house, kind, row, col, reports);
+    return r;
 }
 
 }  // namespace seneschal

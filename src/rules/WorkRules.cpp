@@ -1,6 +1,7 @@
 #include "rules/WorkRules.h"
 
 #include "state/MapCell.h"
+#include "state/Numbers.h"
 #include "state/RuleTables.h"
 
 namespace seneschal {
@@ -23,6 +24,12 @@ WorkRefusal workRefusal(const GameState& game, int house, int code, int row, int
         return WorkRefusal::noVassalNear;
     }
     return game.ducats[house] < workPrice(code) ? WorkRefusal::tooFewDucats : WorkRefusal::none;
+}
+
+void workCell(GameState& game, int house, int code, int row, int col, int terrain) {
+    game.terrainAt(row, col) = static_cast<int16_t>(terrain);
+    int16_t& ducats = game.ducats[house];
+    ducats = sat16(ducats - workPrice(code));
 }
 
 }  // namespace seneschal

@@ -16,4 +16,7 @@ enum class WorkRefusal { none, noVassalNear, tooFewDucats };
 // The price of a work code; a code outside the price table costs nothing.
 [[nodiscard]] int workPrice(int code);
 
+// The worked cell: its new terrain written, and the work's price charged to the house.
+void workCell(GameState& game, int house, int code, int row, int col, int terrain);
+
 }  // namespace seneschal

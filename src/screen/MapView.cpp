@@ -1,7 +1,6 @@
 #include "screen/MapView.h"
 
-#include <cstdlib>
-
+#include "rules/SightRules.h"
 #include "screen/Text.h"
 #include "state/Numbers.h"
 #include "state/RuleTables.h"
@@ -17,29 +16,6 @@ void cursorToMap(Phase& phase) {
 }
 
 namespace {
-
-// What vassal v sees: the square of side 2s + 1 at level 1 and its own 3 x 3
-// block, counted across the wrap seam, at level 2. Levels only rise.
-void addSight(Phase& phase, int v) {
-    const GameState& game = phase.game;
-    const VassalTable& t = game.vassals;
-    const int kind = t.kind[v];
-    const MapCell at = wrapCell(game, t.row[v], t.col[v]);
-    int s = kindSightOf(kind);
-    if (game.terrainAt(at.row, at.col) == kMountain) s += 2;
-    for (int r = at.row - s; r <= at.row + s; ++r) {
-        for (int c = at.col - s; c <= at.col + s; ++c) {
-            const MapCell w = wrapCell(game, r, c);
-            int8_t& level = phase.turn.visibilityAt(w.row, w.col);
-            if (level == kSeenClose) continue;
-            const int dr = std::abs(w.row - at.row);
-            const int dc = std::abs(w.col - at.col);
-            const bool closeRow = dr <= 1 || dr >= game.mapRows - 1;
-            const bool closeCol = dc <= 1 || dc >= game.mapCols - 1;
-            level = closeRow && closeCol ? kSeenClose : kSeen;
-        }
-    }
-}
 
 struct Glyph {
     uint8_t ch;
@@ -81,19 +57,7 @@ Glyph cellGlyph(const Phase& phase, int mr, int mc) {
 }  // namespace
 
 void computeVisibility(Phase& phase) {
-    const GameState& game = phase.game;
-    const int h = phase.turn.currentHouse;
-    phase.turn.visibility.fill(kUnseen);
-    const int8_t start = game.houseControl[h] == -1 ? kSeen : kUnseen;
-    for (int c = 0; c < game.mapCols; ++c) {
-        for (int r = 0; r < game.mapRows; ++r) phase.turn.visibilityAt(r, c) = start;
-    }
-    const VassalTable& t = game.vassals;
-    int v = t.next[h];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
-        addSight(phase, v);
-        v = t.next[v];
-    }
+    fillHouseSight(phase.game, phase.turn.currentHouse, phase.turn.visibility);
 }
 
 void drawMapRow(Phase& phase, int sr) {

@@ -12,7 +12,7 @@ inline constexpr int kMapViewCols = 40;
 
 // Recomputes cursorMapRow, cursorMapCol from the cursor and the view origin.
 void cursorToMap(Phase& phase);
-// Fills visibility for the current house.
+// Fills visibility for the current house, by the house's sight (rules/SightRules).
 void computeVisibility(Phase& phase);
 // Draws the 40 cells of screen row sr (1..20) straight into display page 0.
 void drawMapRow(Phase& phase, int sr);

@@ -88,6 +88,16 @@ bool linkInPositionOrder(GameState& game, int house, int s, ListReports& reports
     return false;
 }
 
+ListSearch findInList(const GameState& game, int house, int row, int col) {
+    const VassalTable& t = game.vassals;
+    int v = isRecord(house) ? t.next[house] : 0;
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
+        if (t.row[v] == row && t.col[v] == col) return {v, v};
+        v = t.next[v];
+    }
+    return {0, v};
+}
+
 void fillVassalRecord(GameState& game, int s, int house, int kind, int row, int col) {
     VassalTable& t = game.vassals;
     t.row[s] = static_cast<int16_t>(row);

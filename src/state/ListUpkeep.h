@@ -43,6 +43,15 @@ bool linkInPositionOrder(GameState& game, int house, int s, ListReports& reports
 // Takes member s out of its list: its neighbours are joined and its own links cleared.
 void unlinkVassal(GameState& game, int s);
 
+// The member of the house's list standing on the cell, found by walking the
+// list from its head; record 0 when the list holds none there, and the last
+// link the walk reached (0 when the list ended as it should).
+struct ListSearch {
+    int record = 0;
+    int lastLink = 0;
+};
+[[nodiscard]] ListSearch findInList(const GameState& game, int house, int row, int col);
+
 // Fills record s for a new vassal of the house on the cell: no order yet and
 // no links until it is linked into the house's list.
 void fillVassalRecord(GameState& game, int s, int house, int kind, int row, int col);

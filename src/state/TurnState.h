@@ -2,17 +2,12 @@
 // zero, is set up afresh for each house and is never handed on.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "state/GameState.h"
+#include "state/SightLayer.h"
 
 namespace seneschal {
-
-// Visibility levels of a map cell for the current house.
-inline constexpr int8_t kUnseen = 0;
-inline constexpr int8_t kSeen = 1;
-inline constexpr int8_t kSeenClose = 2;
 
 struct TurnState {
     int16_t currentHouse = 0;
@@ -29,7 +24,7 @@ struct TurnState {
     int16_t workCode = 0;
     bool workAllowed = false;
     int16_t cellTerrain = 0;
-    std::array<int8_t, kMapCells> visibility{};
+    SightLayer visibility{};  // the current house's
 
     [[nodiscard]] int8_t& visibilityAt(int row, int col) { return visibility[cellIndex(row, col)]; }
     [[nodiscard]] int8_t visibilityAt(int row, int col) const {

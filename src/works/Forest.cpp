@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "rules/WorkRules.h"
+#include "rules/ForestRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
-#include "state/Numbers.h"
 #include "state/RuleTables.h"
 #include "works/WorksCheck.h"
 
@@ -42,30 +41,20 @@ void playCrackle(Phase& phase) {
     }
 }
 
+// The plan for the work in workCode at the cursor, once checkWork has let it go ahead.
+ForestPlan planAtCursor(const Phase& phase) {
+    const TurnState& t = phase.turn;
+    return planForestWork(phase.game, t.currentHouse, t.workCode, t.cursorMapRow, t.cursorMapCol);
+}
+
 void plantForest(Phase& phase) {
-    GameState& game = phase.game;
     TurnState& t = phase.turn;
     t.workCode = kWorkPlant;
     checkWork(phase);
     if (!t.workAllowed) return;
-    int count = 0;
-    for (int r = t.cursorMapRow - 1; r <= t.cursorMapRow + 1; ++r) {
-        for (int c = t.cursorMapCol - 1; c <= t.cursorMapCol + 1; ++c) {
-            const MapCell w = wrapCell(game, r, c);
-            int16_t& terrain = game.terrainAt(w.row, w.col);
-            if (ownerOf(game.occupantAt(w.row, w.col)) != t.currentHouse) continue;
-            if (terrain != kClear && terrain != kStumps) continue;
-            terrain = kForest;
-            ++count;
-        }
-    }
+    carryOutForestWork(phase.game, t.currentHouse, planAtCursor(phase));
     playRumble(phase, 1, 10);
     drawMap(phase);
-    // One cell is planted free; a block of two or more costs the price once.
-    if (count > 1) {
-        int16_t& ducats = game.ducats[t.currentHouse];
-        ducats = sat16(ducats - workPrice(kWorkPlant));
-    }
 }
 
 void chopForest(Phase& phase) {
@@ -73,23 +62,16 @@ void chopForest(Phase& phase) {
     t.workCode = kWorkChop;
     checkWork(phase);
     if (!t.workAllowed) return;
-    if (t.cellTerrain != kForest) {
+    const ForestPlan plan = planAtCursor(phase);
+    if (plan.forest == ForestRefusal::noTrees) {
         writeMessage(phase, kMessageRow, {"No trees to chop"});
         return;
     }
     // Stays on the status line while the axes ring; the command loop rewrites it.
     writeMessage(phase, kStatusRow, {"Chopping forest...."});
     playRumble(phase, 100, -10);
-    t.cellTerrain = kStumps;
+    t.cellTerrain = static_cast<int16_t>(plan.terrain);
     applyWorkAtCursor(phase);
-}
-
-// Forest burns whoever holds it; the house may burn only its own buildings.
-bool mayBurn(const Phase& phase) {
-    const TurnState& t = phase.turn;
-    if (t.cellTerrain == kForest) return true;
-    const int owner = ownerOf(phase.game.occupantAt(t.cursorMapRow, t.cursorMapCol));
-    return t.cellTerrain >= kSecondClear && owner == t.currentHouse;
 }
 
 void setFire(Phase& phase) {
@@ -97,11 +79,12 @@ void setFire(Phase& phase) {
     t.workCode = kWorkFire;
     checkWork(phase);
     if (!t.workAllowed) return;
-    if (!mayBurn(phase)) {
+    const ForestPlan plan = planAtCursor(phase);
+    if (plan.forest == ForestRefusal::cannotBurn) {
         writeMessage(phase, kMessageRow, {"Cannot set fire to ", terrainNameOf(t.cellTerrain)});
         return;
     }
-    t.cellTerrain = kFire;
+    t.cellTerrain = static_cast<int16_t>(plan.terrain);
     playCrackle(phase);
     writeMessage(
         phase, kMessageRow,

@@ -3,7 +3,6 @@
 #include "rules/WorkRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
-#include "state/Numbers.h"
 #include "state/RuleTables.h"
 
 namespace seneschal {
@@ -37,7 +36,7 @@ void applyWorkAtCursor(Phase& phase) {
     GameState& game = phase.game;
     const TurnState& t = phase.turn;
     const int terrain = t.cellTerrain;
-    game.terrainAt(t.cursorMapRow, t.cursorMapCol) = static_cast<int16_t>(terrain);
+    workCell(game, t.currentHouse, t.workCode, t.cursorMapRow, t.cursorMapCol, terrain);
     // Fire shows on black whoever holds the land; anything else on its owner's colour.
     const int background =
         terrain == kFire ? kBlack : ownerOf(game.occupantAt(t.cursorMapRow, t.cursorMapCol));
@@ -45,8 +44,6 @@ void applyWorkAtCursor(Phase& phase) {
     setColours(phase, known ? terrainBrightColour(terrain) : kBrightWhite, background);
     locate(phase, t.cursorRow, t.cursorCol);
     printChar(phase, known ? terrainGlyph[terrain] : '?');
-    int16_t& ducats = game.ducats[t.currentHouse];
-    ducats = sat16(ducats - workPrice(t.workCode));
 }
 
 }  // namespace seneschal

@@ -1,0 +1,51 @@
+#include "rules/SightRules.h"
+
+#include <cstdlib>
+
+#include "state/MapCell.h"
+#include "state/RuleTables.h"
+
+namespace seneschal {
+
+namespace {
+
+// What vassal v sees: the square of side 2s + 1 at level 1 and its own 3 x 3
+// block, counted across the wrap seam, at level 2. Levels only rise.
+void addSight(const GameState& game, int v, SightLayer& sight) {
+    const VassalTable& t = game.vassals;
+    const int kind = t.kind[v];
+    const MapCell at = wrapCell(game, t.row[v], t.col[v]);
+    int s = kindSightOf(kind);
+    if (game.terrainAt(at.row, at.col) == kMountain) s += 2;
+    for (int r = at.row - s; r <= at.row + s; ++r) {
+        for (int c = at.col - s; c <= at.col + s; ++c) {
+            const MapCell w = wrapCell(game, r, c);
+            int8_t& level = sight[cellIndex(w.row, w.col)];
+            if (level == kSeenClose) continue;
+            const int dr = std::abs(w.row - at.row);
+            const int dc = std::abs(w.col - at.col);
+            const bool closeRow = dr <= 1 || dr >= game.mapRows - 1;
+            const bool closeCol = dc <= 1 || dc >= game.mapCols - 1;
+            level = closeRow && closeCol ? kSeenClose : kSeen;
+        }
+    }
+}
+
+}  // namespace
+
+void fillHouseSight(const GameState& game, int house, SightLayer& sight) {
+    sight.fill(kUnseen);
+    if (house < 1 || house > kMaxHouses) return;
+    const int8_t start = game.houseControl[house] == -1 ? kSeen : kUnseen;
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) sight[cellIndex(r, c)] = start;
+    }
+    const VassalTable& t = game.vassals;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
+        addSight(game, v, sight);
+        v = t.next[v];
+    }
+}
+
+}  // namespace seneschal
