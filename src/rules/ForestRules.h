@@ -13,7 +13,8 @@ namespace seneschal {
 
 // Why a forest work that passed workRefusal changes nothing: chopping where
 // there is no forest; setting fire to what may not burn (forest burns whoever
-// holds it, the house may burn only its own buildings, ramparts included).
+// holds it; the house may burn only its own villages, towns and castle, and
+// the blank second clear land).
 enum class ForestRefusal { none, noTrees, cannotBurn };
 
 // A forest work at a cell: what workRefusal says first, then the work's own

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "orders/Selection.h"
+#include "rules/SightRules.h"
 #include "screen/MapView.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
@@ -104,63 +105,19 @@ std::array<int, 3> levelCounts(const Harness& h) {
     return n;
 }
 
-TEST(MapView, SightSquaresByKindAndMountain) {
-    struct Case {
-        int kind;
-        int terrain;
-        int half;  // half the side of the square seen
-    } const cases[] = {
-        {kDuke, kMountain, 8}, {kSiege, kClear, 1}, {kKnight, kClear, 4}, {kYeoman, kMountain, 4}};
-    for (const Case& c : cases) {
-        GameState g = makeGame(40, 60, 2);
-        addVassal(g, 1, c.kind, 20, 30);
-        g.terrainAt(20, 30) = static_cast<int16_t>(c.terrain);
-        Harness h(g);
-        h.turn.currentHouse = 1;
-        computeVisibility(h.phase);
-        const int side = 2 * c.half + 1;
-        const std::array<int, 3> n = levelCounts(h);
-        EXPECT_EQ(n[kSeenClose], 9) << c.kind;
-        EXPECT_EQ(n[kSeen] + n[kSeenClose], side * side) << c.kind;
-        // The square's corners are in sight, one step beyond them is not.
-        EXPECT_EQ(h.turn.visibilityAt(20 - c.half, 30 + c.half), c.half > 1 ? kSeen : kSeenClose);
-        EXPECT_EQ(h.turn.visibilityAt(20 - c.half - 1, 30), kUnseen);
-        EXPECT_EQ(h.turn.visibilityAt(20, 30 + c.half + 1), kUnseen);
-    }
-}
-
-TEST(MapView, CloseUpSightAcrossTheWrapSeam) {
-    GameState g = makeGame(25, 30, 2);
-    addVassal(g, 1, kKnight, 0, 0);
-    Harness h(g);
-    h.turn.currentHouse = 1;
-    computeVisibility(h.phase);
-    EXPECT_EQ(h.turn.visibilityAt(24, 29), kSeenClose);
-    EXPECT_EQ(h.turn.visibilityAt(24, 1), kSeenClose);
-    EXPECT_EQ(h.turn.visibilityAt(1, 29), kSeenClose);
-    EXPECT_EQ(h.turn.visibilityAt(23, 0), kSeen);
-    EXPECT_EQ(h.turn.visibilityAt(21, 26), kSeen);
-    EXPECT_EQ(h.turn.visibilityAt(20, 0), kUnseen);
-    EXPECT_EQ(h.turn.visibilityAt(0, 25), kUnseen);
-    // Rows beyond the map's 25 stay untouched in the layer.
-    EXPECT_EQ(h.turn.visibilityAt(25, 0), kUnseen);
-    EXPECT_EQ(levelCounts(h)[kSeenClose], 9);
-}
-
-TEST(MapView, LevelsOnlyRiseFromVassalToVassal) {
+// The map view sees by the house's sight, for the house whose turn it is.
+TEST(MapView, VisibilityIsTheCurrentHousesSight) {
     GameState g = makeGame(40, 60, 2);
     addVassal(g, 1, kKnight, 10, 10);
-    addVassal(g, 1, kKnight, 10, 13);  // its far sight covers the first one's block
-    addVassal(g, 2, kDuke, 30, 40);    // another house's sight counts for nothing
+    addVassal(g, 2, kDuke, 30, 40);
     Harness h(g);
-    h.turn.currentHouse = 1;
+    h.turn.currentHouse = 2;
     computeVisibility(h.phase);
-    EXPECT_EQ(h.turn.visibilityAt(11, 9), kSeenClose);
-    EXPECT_EQ(h.turn.visibilityAt(11, 11), kSeenClose);
-    EXPECT_EQ(h.turn.visibilityAt(11, 12), kSeenClose);
-    EXPECT_EQ(h.turn.visibilityAt(11, 15), kSeen);
-    EXPECT_EQ(h.turn.visibilityAt(10, 18), kUnseen);
-    EXPECT_EQ(h.turn.visibilityAt(30, 40), kUnseen);
+    SightLayer sight{};
+    fillHouseSight(g, 2, sight);
+    EXPECT_EQ(h.turn.visibility, sight);
+    EXPECT_EQ(h.turn.visibilityAt(30, 40), kSeenClose);
+    EXPECT_EQ(h.turn.visibilityAt(10, 10), kUnseen);
 }
 
 TEST(MapView, KnownMapStartsEverywhereAtLevel1) {
@@ -208,17 +165,6 @@ TEST(MapView, SmallMapsStayInside) {
         EXPECT_LT(h.turn.viewRow, rows);
         EXPECT_LT(h.turn.viewCol, cols);
     }
-}
-
-TEST(MapView, ALoopingListEndsTheSightWalkQuietly) {
-    GameState g = makeGame(40, 60, 2);
-    const int a = addVassal(g, 1, kSiege, 3, 3);
-    const int b = addVassal(g, 1, kSiege, 9, 9);
-    g.vassals.next[b] = static_cast<int16_t>(a);
-    Harness h(g);
-    h.turn.currentHouse = 1;
-    computeVisibility(h.phase);
-    EXPECT_EQ(levelCounts(h)[kSeenClose], 18);
 }
 
 TEST(MapView, ScreenRowsAndColumnsWrapOverTheMap) {
