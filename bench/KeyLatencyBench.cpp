@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "Budget.h"
 #include "PtyProgram.h"
 
 namespace seneschal::bench {
@@ -212,53 +214,67 @@ struct SideBySide {
 
 enum Index { kSeneschal, kNethack, kCrawl, kMoria, kEcho, kCount };
 
-SideBySide& sideBySide() {
-    static SideBySide run = [] {
-        SideBySide s;
-        // SENESCHAL_BENCH_GAME_DIR puts the game directory elsewhere (on a
-        // tmpfs, say, to see what the disk costs).
-        const char* elsewhere = std::getenv("SENESCHAL_BENCH_GAME_DIR");
-        const fs::path disk =
-            elsewhere != nullptr && *elsewhere != '\0' ? elsewhere : SENESCHAL_BENCH_DIR;
-        s.gameDirectoryOn = fileSystemOf(disk);
-        s.contenders.resize(kCount);
-        const fs::path scratch = fs::temp_directory_path();
-        // A square walk of the cursor, and of moria's hero, that stays in view.
-        const std::string walkKeys = "llllkkkkhhhhjjjj";
-        s.contenders[kSeneschal] = {"seneschal", "6666888844442222"};
-        s.contenders[kNethack] = {"nethack", "lllljjjjhhhhkkkk"};
-        s.contenders[kCrawl] = {"crawl", walkKeys};
-        s.contenders[kMoria] = {"moria", "hhhhjjjjllllkkkk"};
-        s.contenders[kEcho] = {"echo", "6666888844442222"};
-        startGame(s.contenders[kSeneschal], disk);
-        startNethack(s.contenders[kNethack], scratch);
-        startCrawl(s.contenders[kCrawl], scratch);
-        startMoria(s.contenders[kMoria], scratch);
-        startEcho(s.contenders[kEcho]);
-        // Key by key, every program in turn, so that all meet the same machine.
-        for (int k = 0, keys = keyCount(); k < keys; ++k) {
-            for (Contender& c : s.contenders) {
-                if (c.skipped.empty()) oneKey(c, k);
-            }
-        }
+// One run of every program side by side, key by key.
+SideBySide measureSideBySide() {
+    SideBySide s;
+    // SENESCHAL_BENCH_GAME_DIR puts the game directory elsewhere (on a
+    // tmpfs, say, to see what the disk costs).
+    const char* elsewhere = std::getenv("SENESCHAL_BENCH_GAME_DIR");
+    const fs::path disk =
+        elsewhere != nullptr && *elsewhere != '\0' ? elsewhere : SENESCHAL_BENCH_DIR;
+    s.gameDirectoryOn = fileSystemOf(disk);
+    s.contenders.resize(kCount);
+    const fs::path scratch = fs::temp_directory_path();
+    // A square walk of the cursor, and of moria's hero, that stays in view.
+    const std::string walkKeys = "llllkkkkhhhhjjjj";
+    s.contenders[kSeneschal] = {"seneschal", "6666888844442222"};
+    s.contenders[kNethack] = {"nethack", "lllljjjjhhhhkkkk"};
+    s.contenders[kCrawl] = {"crawl", walkKeys};
+    s.contenders[kMoria] = {"moria", "hhhhjjjjllllkkkk"};
+    s.contenders[kEcho] = {"echo", "6666888844442222"};
+    startGame(s.contenders[kSeneschal], disk);
+    startNethack(s.contenders[kNethack], scratch);
+    startCrawl(s.contenders[kCrawl], scratch);
+    startMoria(s.contenders[kMoria], scratch);
+    startEcho(s.contenders[kEcho]);
+    // Key by key, every program in turn, so that all meet the same machine.
+    for (int k = 0, keys = keyCount(); k < keys; ++k) {
         for (Contender& c : s.contenders) {
-            if (c.program) c.program->stop(SIGHUP);
-            c.program.reset();
-            std::error_code ignored;
-            if (!c.directory.empty()) fs::remove_all(c.directory, ignored);
+            if (c.skipped.empty()) oneKey(c, k);
         }
-        // nethack keeps a game cut off by a hang-up in its save directory.
+    }
+    for (Contender& c : s.contenders) {
+        if (c.program) c.program->stop(SIGHUP);
+        c.program.reset();
         std::error_code ignored;
-        fs::remove("/var/games/nethack/save/" + std::to_string(::getuid()) + "senbench" +
-                       std::to_string(::getpid()) + ".gz",
-                   ignored);
-        return s;
-    }();
-    return run;
+        if (!c.directory.empty()) fs::remove_all(c.directory, ignored);
+    }
+    // nethack keeps a game cut off by a hang-up in its save directory.
+    std::error_code ignored;
+    fs::remove("/var/games/nethack/save/" + std::to_string(::getuid()) + "senbench" +
+                   std::to_string(::getpid()) + ".gz",
+               ignored);
+    return s;
 }
 
+// The side-by-side run that a repetition of one program's row reads: each
+// repetition its own run, shared by every program's row of that repetition
+// (the rows of one program come one after another), so that repetitions are
+// real runs and each row of a run met the same machine as the others.
+const SideBySide& sideBySideFor(int program) {
+    static std::vector<SideBySide> runs;
+    static std::array<size_t, kCount> rowsSeen{};
+    const size_t repetition = rowsSeen[static_cast<size_t>(program)]++;
+    while (runs.size() <= repetition) runs.push_back(measureSideBySide());
+    return runs[repetition];
+}
+
+// The processor time a key of the game may take, as a share of nethack's
+// in the same run, with the game directory on a disk.
+constexpr double kCpuBudgetVsNethack = 1.5;
+
 void BM_keyToScreen(benchmark::State& state) {
-    SideBySide& s = sideBySide();
+    const SideBySide& s = sideBySideFor(static_cast<int>(state.range(0)));
     const Contender& c = s.contenders[static_cast<size_t>(state.range(0))];
     state.SetLabel(
         c.name + (state.range(0) == kSeneschal ? ", game directory on " + s.gameDirectoryOn : ""));
@@ -278,8 +294,12 @@ void BM_keyToScreen(benchmark::State& state) {
     const Contender& nethack = s.contenders[kNethack];
     if (state.range(0) == kSeneschal && !nethack.latencyUs.empty()) {
         state.counters["vs_nethack_latency"] = median / percentile(nethack.latencyUs, 0.5);
-        state.counters["vs_nethack_cpu"] =
+        const double vsNethack =
             cpu / (nethack.processorNs / 1000.0 / std::max(nethack.timedKeys, 1));
+        state.counters["vs_nethack_cpu"] = vsNethack;
+        if (s.gameDirectoryOn == "disk") {
+            holdToBudget(state, "vs_nethack_cpu", vsNethack, kCpuBudgetVsNethack, "x nethack");
+        }
     }
 }
 BENCHMARK(BM_keyToScreen)

@@ -2,12 +2,15 @@
 // 10,000-key script over the crowded world (290 vassals, six houses), and from
 // start to the first greeting; with the peak memory of the process. A run
 // that does not end as it should (every key read, then the hand-over) is an
-// error, not a time.
+// error, not a time. The time is the real time of a run; the program's own
+// processor time is program_cpu_ms (the CPU column is the benchmark's own
+// process, which only waits for the program).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +72,12 @@ Workspace& workspace() {
 struct Run {
     int status = -1;  // the exit status, or -1 when it did not exit
     long peakKiB = 0;
+    double cpuMs = 0;  // the program's own processor time, user and system
 };
+
+double millisecondsOf(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
 
 // Runs the program to its end.
 Run run(const std::vector<std::string>& args) {
@@ -86,7 +94,8 @@ Run run(const std::vector<std::string>& args) {
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    return Run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+    return Run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss,
+               millisecondsOf(usage.ru_utime) + millisecondsOf(usage.ru_stime)};
 }
 
 // What is wrong with how the long session ended, or empty: it must read every
@@ -121,6 +130,7 @@ void BM_headlessSession10000Keys(benchmark::State& state) {
     }
     const std::string out = w.dir + "/out.state";
     long peak = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         const Run r =
             run({"--headless", "--seed", "1", "--keys", w.longKeys, "--out", out, w.state});
@@ -129,8 +139,11 @@ void BM_headlessSession10000Keys(benchmark::State& state) {
             break;
         }
         peak = std::max(peak, r.peakKiB);
+        cpuMs += r.cpuMs;
     }
     state.counters["peak_KiB"] = static_cast<double>(peak);
+    state.counters["program_cpu_ms"] =
+        cpuMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["keys"] = static_cast<double>(w.keyCount);
 }
 BENCHMARK(BM_headlessSession10000Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -138,11 +151,16 @@ BENCHMARK(BM_headlessSession10000Keys)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_startToFirstGreeting(benchmark::State& state) {
     Workspace& w = workspace();
     long peak = 0;
+    double cpuMs = 0;
     // With no keys the program stops at the first wait for a key: the greeting.
-    for (auto _ : state)
-        peak =
-            std::max(peak, run({"--headless", "--seed", "1", "--keys", w.noKeys, w.state}).peakKiB);
+    for (auto _ : state) {
+        const Run r = run({"--headless", "--seed", "1", "--keys", w.noKeys, w.state});
+        peak = std::max(peak, r.peakKiB);
+        cpuMs += r.cpuMs;
+    }
     state.counters["peak_KiB"] = static_cast<double>(peak);
+    state.counters["program_cpu_ms"] =
+        cpuMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_startToFirstGreeting)->Unit(benchmark::kMillisecond)->UseRealTime();
 

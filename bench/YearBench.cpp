@@ -3,8 +3,11 @@
 // first year and as a year later in the game, when the houses have met.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
+#include "Budget.h"
 #include "support/YearWorld.h"
 #include "year/Year.h"
 
@@ -13,6 +16,14 @@ namespace {
 
 constexpr uint32_t kWorldSeed = 7;
 constexpr uint32_t kYearSeed = 11;
+// The processor time a year may take, in microseconds.
+constexpr double kYearBudgetUs = 1000;
+
+double threadCpuUs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 struct YearRun {
     std::unique_ptr<GameState> start = std::make_unique<GameState>();
@@ -42,15 +53,21 @@ void BM_yearOnFullWorld(benchmark::State& state) {
     int vassals = 0;
     for (int s = run.start->houseCount + 1; s < kRecords; ++s)
         vassals += run.start->vassals.kind[s] != 0;
+    double cpuUs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         *run.game = *run.start;
         state.ResumeTiming();
+        const double before = threadCpuUs();
         run.play(gameYear);
+        cpuUs += threadCpuUs() - before;
         benchmark::DoNotOptimize(run.game->ducats);
     }
     state.counters["vassals"] = vassals;
     state.counters["dispatches"] = run.news->count;
+    const double perYear = cpuUs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["cpu_us_per_year"] = perYear;
+    holdToBudget(state, "cpu_us_per_year", perYear, kYearBudgetUs, "us");
 }
 BENCHMARK(BM_yearOnFullWorld)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (bench preset) and prints a short table of them.
 #   scripts/bench.sh [google-benchmark options, e.g. --benchmark_filter=drawMap]
+# Exits with status 1 when a benchmark reports an error: a figure over its
+# budget, or a run that did not go as it should.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -8,5 +10,15 @@ scripts/deps.sh test
 scripts/deps.sh bench || echo "bench: nethack, crawl or moria missing; their rows are skipped" >&2
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
 build/bench/bench/seneschal_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.2 "$@" 2>/dev/null | grep -E '^(Benchmark|-|BM_.*_median)' || true
+  --benchmark_min_time=0.2 "$@" 2>/dev/null >"$out" || true
+grep -E '^(Benchmark|-|BM_.*_median)' "$out" || true
+# A contender that is not installed is skipped, not failed.
+errors=$(grep 'ERROR OCCURRED' "$out" | grep -v 'not installed' | sed -E 's/ +ERROR OCCURRED: / /' | sort -u || true)
+if [ -n "$errors" ]; then
+  echo "bench: errors (over budget, or a run that went wrong):"
+  echo "$errors"
+  exit 1
+fi

@@ -33,7 +33,8 @@ TEST(Treasury, IncomeComesFromFiefHoldingsAndCaravansAndPaysTheVassals) {
     EXPECT_EQ(g.fief[1], 12);
     EXPECT_EQ(g.urbanHoldings[1], 100 + 2) << "a town, and it counts as a village too";
     EXPECT_EQ(g.houseStrength[1], 150 + 30);
-    EXPECT_EQ(g.houseTotal[1], houseTotalOf(180, g.ducats[1], 12));
+    // Strength 180, ducats 118, and 5 for each of the 12 cells of fief.
+    EXPECT_EQ(g.houseTotal[1], 180 + 118 + 5 * 12);
     EXPECT_TRUE(rig.dispatches(kDispatchUpkeep).empty()) << "4 + 6 cells needed, 12 held";
 }
 
