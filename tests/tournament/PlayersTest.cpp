@@ -176,6 +176,13 @@ TEST(TournamentPlayers, TheDeskRefusesWhatTheKeysRefuse) {
     EXPECT_EQ(t.orderDir[found], 6);
     EXPECT_TRUE(desk.order({5, 6}, 5, 0));  // a hold: its own cell
     EXPECT_EQ(t.orderCol[found], 6);
+
+    EXPECT_FALSE(desk.elevate({5, 6}));       // two noble commands given already
+    EXPECT_FALSE(desk.convertSiege({5, 6}));  // a knight: key S takes yeomen and siege engines
+    const int yeoman = addVassal(g, 1, kYeoman, 4, 6);
+    EXPECT_TRUE(desk.convertSiege({4, 6}));
+    EXPECT_EQ(t.kind[yeoman], kSiege);
+    EXPECT_EQ(g.ducats[1], 360);
 }
 
 }  // namespace

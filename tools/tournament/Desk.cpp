@@ -1,31 +1,17 @@
 #include "tournament/Desk.h"
 
+#include "rules/ElevationRules.h"
 #include "rules/HoldingRules.h"
 #include "rules/MoveRules.h"
 #include "rules/RecruitRules.h"
-#include "rules/WorkRules.h"
-#include "state/Numbers.h"
+#include "rules/SiegeRules.h"
 #include "state/RuleTables.h"
 
 namespace seneschal::tournament {
 
 namespace {
 
-constexpr int kHold = 5;
-// The stored direction of a wizard's own move: no key gave one.
-constexpr int kNoDirection = 0;
-
 class QuietListReports final : public ListReports {};
-
-// The record of the house's vassal on the cell, as key 0 and key A find it.
-int recordAt(const GameState& game, int house, MapCell cell) {
-    const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (t.row[v] == cell.row && t.col[v] == cell.col) return v;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -63,72 +49,53 @@ bool Desk::hasChateau() const {
 }
 
 bool Desk::order(MapCell at, int direction, int distance) {
-    const int code = game_.occupantAt(at.row, at.col);
-    if (ownerOf(code) != house_ || kindOf(code) == kNoVassal) return false;
-    const int v = recordAt(game_, house_, at);
-    if (v == 0) return false;
-    VassalTable& t = game_.vassals;
-    MapCell target{};
-    int stored = direction;
-    if (kindOf(code) == kWizard) {
-        if (t.orderRow[v] >= 0) return false;
-        target = wizardOwnTarget(game_, random_, t.row[v], t.col[v]);
-        stored = kNoDirection;
-    } else {
-        if (direction < 1 || direction > 9) return false;
-        if (direction == kHold) distance = 0;
-        if (direction != kHold && (distance < 1 || distance > 9)) return false;
-        target = wrapCell(game_, t.row[v] + dirRowStep[direction] * distance,
-                          t.col[v] + dirColStep[direction] * distance);
-    }
-    t.orderRow[v] = static_cast<int16_t>(target.row);
-    t.orderCol[v] = static_cast<int16_t>(target.col);
-    t.orderDir[v] = static_cast<int16_t>(stored);
-    return true;
+    return giveOrder(game_, random_, house_, at.row, at.col, direction, distance) ==
+           OrderRefusal::none;
 }
 
 bool Desk::recruit(MapCell cell, int kind) {
-    if (recruitRefusal(game_, house_, cell.row, cell.col) != RecruitRefusal::none) return false;
-    if (!kindOffered(kind, game_.difficulty)) return false;
-    if (kind == kKnight) {
-        // The command is spent once the knight is chosen, paid for or not.
-        if (nobleCommands_ >= kNobleCommandsPerYear) return false;
-        ++nobleCommands_;
-    }
-    if (game_.ducats[house_] < game_.recruitCost[kind]) return false;
     QuietListReports reports;
-    return enlistVassal(game_, house_, kind, cell.row, cell.col, reports) != 0;
+    const Recruit r =
+        seneschal::recruit(game_, house_, kind, cell.row, cell.col, nobleCommands_, reports);
+    // Key A spends the command once the knight is chosen, paid for or not.
+    if (r.cell == RecruitRefusal::none && usesNobleCommand(kind) &&
+        (r.kind == KindRefusal::none || r.kind == KindRefusal::tooFewDucats))
+        ++nobleCommands_;
+    return r.record != 0;
 }
 
 bool Desk::foundChateau(MapCell cell) {
-    if (game_.difficulty <= 1) return false;
-    if (workRefusal(game_, house_, kWorkChateau, cell.row, cell.col) != WorkRefusal::none)
-        return false;
-    const int terrain = game_.terrainAt(cell.row, cell.col);
-    if (chateauRefusal(game_, house_, cell.row, cell.col, terrain) != ChateauRefusal::none)
-        return false;
-    game_.terrainAt(cell.row, cell.col) = kCastle;
-    game_.ducats[house_] = sat16(game_.ducats[house_] - workPrice(kWorkChateau));
-    addHoldings(game_, house_, kChateauUnit);
+    if (!planChateau(game_, house_, cell.row, cell.col).allowed()) return false;
+    seneschal::foundChateau(game_, house_, cell.row, cell.col);
     return true;
 }
 
 bool Desk::growUrbanArea() {
-    if (game_.difficulty <= 1) return false;
-    if (workRefusal(game_, house_, kWorkVillage, 0, 0) != WorkRefusal::none) return false;
-    const UrbanPlan plan = planUrbanArea(game_, house_);
-    if (plan.refusal != UrbanRefusal::none) return false;
+    const UrbanPlan plan = planUrbanWork(game_, house_, kWorkVillage, 0, 0);
+    if (!plan.allowed()) return false;
     buildUrbanArea(game_, house_, plan);
     return true;
 }
 
 bool Desk::growUrbanAreaNear(MapCell cell) {
-    if (game_.difficulty <= 1) return false;
-    if (workRefusal(game_, house_, kWorkUrban, cell.row, cell.col) != WorkRefusal::none)
-        return false;
-    const UrbanPlan plan = planUrbanArea(game_, house_);
-    if (plan.refusal != UrbanRefusal::none) return false;
+    const UrbanPlan plan = planUrbanWork(game_, house_, kWorkUrban, cell.row, cell.col);
+    if (!plan.allowed()) return false;
     buildUrbanArea(game_, house_, plan);
+    return true;
+}
+
+bool Desk::elevate(MapCell cell) {
+    const ElevationPlan plan = planElevation(game_, house_, cell.row, cell.col, nobleCommands_);
+    if (plan.refusal != ElevationRefusal::none) return false;
+    seneschal::elevate(game_, house_, plan);
+    ++nobleCommands_;
+    return true;
+}
+
+bool Desk::convertSiege(MapCell cell) {
+    const SiegePlan plan = planSiegeWork(game_, house_, cell.row, cell.col);
+    if (!plan.allowed()) return false;
+    seneschal::convertSiege(game_, house_, plan);
     return true;
 }
 

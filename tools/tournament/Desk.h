@@ -52,6 +52,10 @@ class Desk {
     // Key R with the cursor on the cell: the same work, where a vassal of the
     // house stands on or next to the cell.
     bool growUrbanAreaNear(MapCell cell);
+    // Key E on the cell: its knight a baron, or its baron the duke.
+    bool elevate(MapCell cell);
+    // Key S on the cell: its yeoman a siege engine, or its siege engine a yeoman.
+    bool convertSiege(MapCell cell);
 
   private:
     GameState& game_;

@@ -10,7 +10,7 @@
 
 #include "state/GameState.h"
 #include "state/MapCell.h"
-#include "state/TurnState.h"
+#include "state/SightLayer.h"
 
 namespace seneschal::tournament {
 
@@ -45,8 +45,5 @@ class HouseView {
     int cols_ = 0;
     std::array<SeenCell, kMapCells> cells_{};
 };
-
-// The house's sight: each cell's level, as the map view computes it at the turn.
-void houseSight(const GameState& game, int house, std::array<int8_t, kMapCells>& levels);
 
 }  // namespace seneschal::tournament
