@@ -46,7 +46,7 @@ std::string checkAccounts(const GameState& g, int h) {
         n.castles * kChateauUnit + n.towns * kTownUnit + (n.villages + n.towns) * kVillageUnit;
     if (g.urbanHoldings[h] != sat16(units))
         return house(h) + "urban holdings differ from its villages, towns and castles";
-    if (g.houseTotal[h] != sat16(houseTotalOf(n.strength, g.ducats[h], n.fief)))
+    if (g.houseTotal[h] != sat16(totalOf(n, g.ducats[h])))
         return house(h) + "total differs from its strength, treasury and fief";
     return {};
 }

@@ -20,6 +20,7 @@
 #include "state/StateFile.h"
 #include "state/YearFields.h"
 #include "state/YearTables.h"
+#include "year/Treasury.h"
 
 namespace seneschal {
 
@@ -204,11 +205,9 @@ void rank(GameState& g) {
                      [&](int a, int b) { return g.houseStrength[a] > g.houseStrength[b]; });
     for (int i = 0; i < kHouses; ++i) g.standing[order[i]] = static_cast<int16_t>(i + 1);
     for (int h = 1; h <= kHouses; ++h) {
-        int cells = 0;
-        for (int16_t code : g.occupant) cells += ownerOf(code) == h ? 1 : 0;
-        g.fief[h] = static_cast<int16_t>(cells);
-        g.houseTotal[h] =
-            static_cast<int16_t>(houseTotalOf(g.houseStrength[h], g.ducats[h], cells));
+        const HouseCount n = countHouse(g, h);
+        g.fief[h] = sat16(n.fief);
+        g.houseTotal[h] = sat16(totalOf(n, g.ducats[h]));
     }
 }
 

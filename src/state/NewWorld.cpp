@@ -229,7 +229,7 @@ void settleAccounts(GameState& g, int players) {
         g.ducats[h] = kStartingDucats;
         g.houseStrength[h] = sat16(worth[h]);
         g.fief[h] = sat16(land[h]);
-        g.houseTotal[h] = sat16(houseTotalOf(worth[h], g.ducats[h], land[h]));
+        g.houseTotal[h] = sat16(houseTotalOf(worth[h], g.ducats[h], land[h], 0, 0, 0));
     }
 }
 

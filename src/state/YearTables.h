@@ -40,6 +40,30 @@ inline constexpr std::array<int16_t, kTerrainCodes> holdingUpkeep{
     return terrain == kTown || terrain == kCastle;
 }
 
+// What a step onto the terrain costs a vassal on average, in tenths of a point:
+// the move cost over the move chance, since a failed step is paid for too. The
+// ways vassals walk are the cheapest by this measure; 0 where no one can cross.
+[[nodiscard]] constexpr std::array<int16_t, kTerrainCodes> makeWayCost() {
+    std::array<int16_t, kTerrainCodes> cost{};
+    for (int t = 0; t < kTerrainCodes; ++t) {
+        const int chance = terrainMoveChance[t];
+        cost[t] = static_cast<int16_t>(
+            chance <= 0 ? 0 : (terrainMoveCost[t] * 1000 + chance / 2) / chance);
+    }
+    return cost;
+}
+//                              clear forest stream mount marsh fire stumps ramp clear2 vill town castle
+// wayCost:                     22    40     89     67    125   80   25     160  -      50   80   100
+inline constexpr std::array<int16_t, kTerrainCodes> wayCost = makeWayCost();
+// The cheapest step there is, for the search's estimate of the way still to go.
+inline constexpr int kCheapestWayStep = 22;
+// A way is looked for among the cells within this many king's moves of the
+// vassal: a key 0 order reaches 9 cells, and the rest is room to go round.
+inline constexpr int kWayReach = 12;
+// The cells of a way a vassal keeps in mind; one that walks them all without
+// reaching its target looks for its way again.
+inline constexpr int kRouteLength = 16;
+
 // How far an archer shoots, in king's moves.
 inline constexpr int kArcherRange = 2;
 // The random factor of a fight runs from kFightLuckLow to kFightLuckLow + 1.
@@ -54,11 +78,18 @@ inline constexpr int kFiefPerDucat = 2;    // cells of fief that yield a ducat a
 inline constexpr int kPayDivisor = 10;     // a vassal's yearly pay: its price / 10
 inline constexpr int kCaravanIncome = 15;  // ducats a year for each caravan
 inline constexpr int kShortFiefPrice = 5;  // ducats for each cell of fief the upkeep lacks
-inline constexpr int kTotalPerFief = 5;    // a cell's part in the house's total
 
-// A house's total, by which the houses stand: strength, treasury and land.
-[[nodiscard]] constexpr int houseTotalOf(int strength, int ducats, int fief) {
-    return strength + ducats + kTotalPerFief * fief;
+// A house's total, by which the houses stand: its land and its holdings weigh
+// most, its vassals their worth, and its treasury a tenth of what it holds.
+inline constexpr int kTotalPerFief = 5;      // each cell of fief
+inline constexpr int kTotalPerVillage = 20;  // beside its cell's share of the fief
+inline constexpr int kTotalPerTown = 40;
+inline constexpr int kTotalPerCastle = 100;
+inline constexpr int kDucatsPerTotal = 10;  // ducats for a point of the total
+[[nodiscard]] constexpr int houseTotalOf(int strength, int ducats, int fief, int villages,
+                                         int towns, int castles) {
+    return strength + kTotalPerFief * fief + kTotalPerVillage * villages + kTotalPerTown * towns +
+           kTotalPerCastle * castles + ducats / kDucatsPerTotal;
 }
 
 // Alliances (difficulty 3 and up): the share of all totals above which the

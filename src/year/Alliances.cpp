@@ -43,6 +43,9 @@ void weighAlliances(Year& year) {
         for (int j = 1; j <= houses; ++j) {
             if (j == h || !inGame(game, j)) continue;
             if (leader != 0) {
+                // A pact with a player's house is the player's to make: it is
+                // never made for them, though it may be broken.
+                if (j != leader && !computerHouse(game, j)) continue;
                 setPact(game, h, j, j != leader);
             } else if (allied(game, h, j) &&
                        game.houseTotal[j] > kAllyTooStrong * std::max<int>(game.houseTotal[h], 1)) {

@@ -83,7 +83,7 @@ void shoot(Year& year, int a) {
     if (!chance(year, shotChance[game.terrainAt(cell.row, cell.col)])) return;
     year.news.add({kDispatchShot, t.house[mark], t.kind[mark], t.house[a], kArcher,
                    static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col)});
-    captureVassal(year, mark);
+    captureVassal(year, mark, t.house[a]);
 }
 
 }  // namespace
@@ -93,11 +93,25 @@ bool siegeSupports(const GameState& game, int s, MapCell cell) {
     return t.kind[s] == kSiege || siegeBeside(game, t.house[s], cell);
 }
 
+int attackOf(const GameState& game, int s, MapCell cell) {
+    const VassalTable& t = game.vassals;
+    const int house = t.house[s];
+    int attack = worthOf(game, t.kind[s]);
+    // Every other vassal of the attacker's house beside the cell joins in.
+    forEachInSquare(game, cell, 1, [&](MapCell w) {
+        if (w.row == cell.row && w.col == cell.col) return;
+        if (w.row == t.row[s] && w.col == t.col[s]) return;
+        const int code = game.occupantAt(w.row, w.col);
+        if (ownerOf(code) == house && kindOf(code) != kNoVassal) attack += worthOf(game, kindOf(code));
+    });
+    return attack;
+}
+
 bool winsFight(Year& year, int s, int d) {
     const GameState& game = year.game;
     const MapCell cell{game.vassals.row[d], game.vassals.col[d]};
-    const float attack = static_cast<float>(worthOf(game, game.vassals.kind[s])) *
-                         (kFightLuckLow + year.random.draw());
+    const float attack =
+        static_cast<float>(attackOf(game, s, cell)) * (kFightLuckLow + year.random.draw());
     const float defence = defenceOf(game, s, d, cell) * (kFightLuckLow + year.random.draw());
     return attack > defence;
 }
@@ -113,7 +127,7 @@ void enterCell(Year& year, int s, MapCell cell) {
         const int winner = won ? s : d;
         const int loser = won ? d : s;
         year.news.add(capture(game, winner, loser, cell));
-        captureVassal(year, loser);
+        captureVassal(year, loser, game.vassals.house[winner]);
         if (!won) return;
     }
     claim(year, s, cell);

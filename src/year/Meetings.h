@@ -16,6 +16,10 @@ namespace seneschal {
 // holding of another house.
 void enterCell(Year& year, int s, MapCell cell);
 
+// The attacker's count before luck when s attacks the vassal on the cell: its
+// own worth and the worth of every other vassal of its house beside the cell.
+[[nodiscard]] int attackOf(const GameState& game, int s, MapCell cell);
+
 // Whether attacker s beats defender d on d's cell, with one draw for each side.
 [[nodiscard]] bool winsFight(Year& year, int s, int d);
 

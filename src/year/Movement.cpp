@@ -1,14 +1,11 @@
 #include "year/Movement.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-
 #include "state/MapCell.h"
 #include "state/RuleTables.h"
 #include "year/CellSquare.h"
 #include "year/Meetings.h"
 #include "year/Vassals.h"
+#include "year/Ways.h"
 
 namespace seneschal {
 
@@ -18,93 +15,84 @@ namespace {
 // points a step, so no year needs more rounds than this.
 constexpr int kMaxRounds = 64;
 
-struct Step {
-    MapCell cell;
-    int distance;  // to the target, in king's moves
-    int cost;
-    int straying;  // rows plus columns to the target: the straight line strays least
-};
-
-// Whether step a comes before step b: nearer, then cheaper, then straighter.
-bool before(const Step& a, const Step& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    if (a.cost != b.cost) return a.cost < b.cost;
-    return a.straying < b.straying;
+MapCell cellAt(int index) {
+    return {index % kMapStride, index / kMapStride};
 }
 
-int straying(const GameState& game, MapCell a, MapCell b) {
-    const int dr = std::abs(a.row - b.row);
-    const int dc = std::abs(a.col - b.col);
-    return std::min(dr, game.mapRows - dr) + std::min(dc, game.mapCols - dc);
+// Finds vassal s's way to its target afresh; false when it has no step to take.
+bool planWay(Year& year, int s, OwnVassals own) {
+    const VassalTable& t = year.game.vassals;
+    const MapCell target{t.orderRow[s], t.orderCol[s]};
+    const int n = findWay(year.game, year.work.ways, s, target, own, year.work.route[s]);
+    year.work.routeLength[s] = static_cast<uint8_t>(n);
+    year.work.routeNext[s] = 0;
+    return n > 0;
 }
 
-int moveCost(const GameState& game, MapCell cell) {
-    return terrainMoveCost[game.terrainAt(cell.row, cell.col)];
-}
-
-// Whether vassal s may step onto the cell: not onto its own house's or an
-// ally's vassal, nor an ally's land, nor ground no one can cross, nor another
-// house's walls without a siege engine.
-bool mayEnter(const GameState& game, int s, MapCell cell) {
-    const int house = game.vassals.house[s];
+// Whether s may take the step onto the cell as things stand: a cell it may
+// enter, and another house's vassal there only when s was sent against it.
+bool stepOpen(const GameState& game, int s, MapCell cell) {
+    if (!mayEnter(game, s, cell)) return false;
     const int code = game.occupantAt(cell.row, cell.col);
-    const int owner = ownerOf(code);
-    const int terrain = game.terrainAt(cell.row, cell.col);
-    if (terrainMoveChance[terrain] <= 0) return false;
-    if (owner == house) return kindOf(code) == kNoVassal;
-    if (owner != 0 && allied(game, house, owner)) return false;
-    if (owner != 0 && walledTerrain(terrain)) {
-        return siegeSupports(game, s, cell);
-    }
-    return true;
-}
-
-// The neighbours that bring vassal s nearer its target, best first: nearest,
-// then cheapest, then straightest, then in keypad order. Returns how many there are.
-int stepsToward(const GameState& game, int s, MapCell target, std::array<Step, 8>& steps) {
+    if (kindOf(code) == kNoVassal) return true;
     const VassalTable& t = game.vassals;
-    const MapCell here{t.row[s], t.col[s]};
-    const int now = mapDistance(game, here, target);
-    int n = 0;
-    for (int digit = 1; digit <= 9; ++digit) {
-        if (digit == 5) continue;
-        const MapCell cell = neighbourOf(game, here, dirRowStep[digit], dirColStep[digit]);
-        const int d = mapDistance(game, cell, target);
-        if (d >= now) continue;
-        const Step step{cell, d, moveCost(game, cell), straying(game, cell, target)};
-        // Insertion keeps the first of equals in keypad order.
-        int i = n++;
-        while (i > 0 && before(step, steps[i - 1])) {
-            steps[i] = steps[i - 1];
-            --i;
-        }
-        steps[i] = step;
-    }
-    return n;
+    return cell.row == t.orderRow[s] && cell.col == t.orderCol[s];
 }
 
-// One step of vassal s toward its target. False when it has no step left this
-// year (at its target, out of points, or with no way nearer).
-bool takeStep(Year& year, int s) {
+// Whether a vassal of s's own house that still has steps to take this year
+// stands on the cell: s waits for it to move on.
+bool waitFor(const Year& year, int s, MapCell cell) {
+    const GameState& game = year.game;
+    const int code = game.occupantAt(cell.row, cell.col);
+    if (kindOf(code) == kNoVassal || ownerOf(code) != game.vassals.house[s]) return false;
+    const int other = vassalAt(game, cell);
+    return other != 0 && year.work.stopped[other] == 0;
+}
+
+enum class Step { taken, waiting, none };
+
+// The next cell of s's way, its way found again when the way is walked or the
+// cell has been closed since: a vassal of its own house that has stopped for
+// the year stands there, or another house's vassal stepped in. Then its own
+// house's vassals close their cells too.
+Step nextCell(Year& year, int s, MapCell& next) {
+    YearWork& w = year.work;
+    if (w.routeNext[s] >= w.routeLength[s] && !planWay(year, s, OwnVassals::open)) return Step::none;
+    next = cellAt(w.route[s][w.routeNext[s]]);
+    if (stepOpen(year.game, s, next)) return Step::taken;
+    if (waitFor(year, s, next)) return Step::waiting;
+    if (!planWay(year, s, OwnVassals::closed)) return Step::none;
+    next = cellAt(w.route[s][0]);
+    return stepOpen(year.game, s, next) ? Step::taken : Step::none;
+}
+
+// One step of vassal s along its way: taken (paid for, whether the ground let
+// it through or not), waiting for its own house's vassal ahead, or none left
+// this year (at its target, out of points, or with no way to go).
+Step takeStep(Year& year, int s) {
     GameState& game = year.game;
     const VassalTable& t = game.vassals;
-    const MapCell target{t.orderRow[s], t.orderCol[s]};
-    std::array<Step, 8> steps{};
-    const int n = stepsToward(game, s, target, steps);
-    const Step* chosen = nullptr;
-    for (int i = 0; i < n && chosen == nullptr; ++i) {
-        if (mayEnter(game, s, steps[i].cell)) chosen = &steps[i];
-    }
-    if (chosen == nullptr || year.work.points[s] < chosen->cost) {
+    MapCell next{};
+    const Step step = t.row[s] == t.orderRow[s] && t.col[s] == t.orderCol[s]
+                          ? Step::none
+                          : nextCell(year, s, next);
+    if (step == Step::waiting) return step;
+    if (step == Step::none) {
         year.work.stopped[s] = 1;
-        return false;
+        return step;
     }
-    year.work.points[s] = static_cast<int16_t>(year.work.points[s] - chosen->cost);
-    const int terrain = game.terrainAt(chosen->cell.row, chosen->cell.col);
+    const int terrain = game.terrainAt(next.row, next.col);
+    const int cost = terrainMoveCost[terrain];
+    if (year.work.points[s] < cost) {
+        year.work.stopped[s] = 1;
+        return Step::none;
+    }
+    year.work.points[s] = static_cast<int16_t>(year.work.points[s] - cost);
     // A wizard's steps never fail; anyone else may be held up by the ground.
-    if (t.kind[s] != kWizard && !chance(year, terrainMoveChance[terrain])) return true;
-    enterCell(year, s, chosen->cell);
-    return true;
+    if (t.kind[s] != kWizard && !chance(year, terrainMoveChance[terrain])) return Step::taken;
+    ++year.work.routeNext[s];
+    enterCell(year, s, next);
+    return Step::taken;
 }
 
 // The house's vassals in list order, taken before any of them moves: a step
@@ -128,7 +116,7 @@ bool moveHouseOneStep(Year& year, int house) {
         const int s = year.work.movers[i];
         // Captured earlier in this round, or already done for the year.
         if (t.kind[s] == kNoVassal || t.house[s] != house || year.work.stopped[s] != 0) continue;
-        if (takeStep(year, s)) moved = true;
+        if (takeStep(year, s) == Step::taken) moved = true;
     }
     return moved;
 }
@@ -138,6 +126,8 @@ void startMovement(Year& year) {
     const VassalTable& t = game.vassals;
     year.work.points.fill(0);
     year.work.stopped.fill(1);
+    year.work.routeLength.fill(0);
+    year.work.routeNext.fill(0);
     for (int s = housesInPlay(game) + 1; s < kRecords; ++s) {
         if (t.kind[s] == kNoVassal || t.orderRow[s] < 0 || !inGame(game, t.house[s])) continue;
         year.work.points[s] = moveAllowance[t.kind[s]];

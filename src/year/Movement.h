@@ -1,6 +1,7 @@
-// The year's movement: every vassal with an order walks toward its target in
-// interleaved rounds, paying each step's cost and rolling its chance, claiming
-// the land it enters and fighting whoever stands in its way.
+// The year's movement: every vassal with an order walks its way toward its
+// target (year/Ways.h) in interleaved rounds, paying each step's cost and
+// rolling its chance, claiming the land it enters and fighting the vassal it
+// was sent against.
 #pragma once
 
 #include "year/Year.h"

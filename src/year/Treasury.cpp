@@ -86,6 +86,10 @@ HouseCount countHouse(const GameState& game, int house) {
     return n;
 }
 
+int totalOf(const HouseCount& n, int ducats) {
+    return houseTotalOf(n.strength, ducats, n.fief, n.villages, n.towns, n.castles);
+}
+
 int fiefNeeded(const HouseCount& n) {
     return n.villages * holdingUpkeep[kVillage] + n.towns * holdingUpkeep[kTown] +
            n.castles * holdingUpkeep[kCastle];
@@ -103,7 +107,7 @@ void settleTreasuries(Year& year) {
         game.ducats[h] = sat16(game.ducats[h] + incomeOf(n) - n.pay);
         payUpkeep(year, h, n);
         game.houseStrength[h] = sat16(n.strength);
-        total[h] = houseTotalOf(n.strength, game.ducats[h], n.fief);
+        total[h] = totalOf(n, game.ducats[h]);
         game.houseTotal[h] = sat16(total[h]);
         if (n.vassals == 0 && n.fief == 0) leaveGame(game, h);
     }

@@ -29,8 +29,14 @@ namespace seneschal {
 // Moves vassal s onto the cell, which becomes its house's land; the cell it
 // leaves stays its house's. The record moves to its new place in the list.
 void moveVassalTo(Year& year, int s, MapCell to);
-// Takes vassal s off the map: its cell keeps its owner, the record leaves its
-// list and goes onto the free-slot stack for the next recruit.
-void captureVassal(Year& year, int s);
+// Takes vassal s off the map, captured by house by (0: by no one): its cell
+// keeps its owner, the record leaves its list and goes onto the free-slot
+// stack for the next recruit. A noble's captor is remembered for the year.
+void captureVassal(Year& year, int s, int by);
+
+// A duke, a baron or a knight: the vassals that may take recruits into service.
+[[nodiscard]] constexpr bool nobleKind(int kind) {
+    return kind >= kDuke && kind <= kKnight;
+}
 
 }  // namespace seneschal

@@ -2,6 +2,7 @@
 
 #include "year/Alliances.h"
 #include "year/ComputerHouses.h"
+#include "year/Downfall.h"
 #include "year/Land.h"
 #include "year/Meetings.h"
 #include "year/Movement.h"
@@ -15,9 +16,11 @@ bool chance(Year& year, int percent) {
 
 void playYear(Year& year) {
     year.news.count = 0;
+    year.work.nobleTakenBy.fill(0);
     playComputerHouses(year);
     moveVassals(year);
     shootArrows(year);
+    bringDownHouses(year);
     tendLand(year);
     settleTreasuries(year);
     weighAlliances(year);

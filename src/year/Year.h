@@ -9,6 +9,7 @@
 #include "state/DispatchReader.h"
 #include "state/GameState.h"
 #include "state/YearTables.h"
+#include "year/Ways.h"
 
 namespace seneschal {
 
@@ -40,6 +41,11 @@ struct YearWork {
     // The house whose computer vassal already aims at the cell, so that two of
     // its vassals never aim at one cell.
     std::array<uint8_t, kMapCells> aimedAt{};
+    // The house that took each house's last noble taken this year (0: none).
+    std::array<int16_t, kHouseSlots> nobleTakenBy{};
+    // The houses that fell this year: the house that took their land, -1 when
+    // nobody did; 0 for a house that did not fall.
+    std::array<int16_t, kHouseSlots> fallen{};
     // Cells set on fire this year by a spreading fire.
     std::array<uint8_t, kMapCells> caught{};
     // Where each computer house's idle vassals march: the nearest cell worth
@@ -48,6 +54,13 @@ struct YearWork {
     std::array<int16_t, kHouseSlots> campaignCol{};
     // One house's vassals in list order, taken before a round moves them.
     std::array<int16_t, kRecords> movers{};
+    // The way each vassal walks this year: its next cells, and how many of them
+    // are left (year/Ways.h).
+    std::array<std::array<int16_t, kRouteLength>, kRecords> route{};
+    std::array<uint8_t, kRecords> routeLength{};
+    std::array<uint8_t, kRecords> routeNext{};
+    // The storage of the one way search that runs at a time.
+    WaySearch ways;
 };
 
 struct Year {

@@ -69,7 +69,7 @@ void settleAccounts(GameState& game) {
         const HouseCount n = countHouse(game, h);
         game.houseStrength[h] = sat16(n.strength);
         game.fief[h] = sat16(n.fief);
-        game.houseTotal[h] = sat16(houseTotalOf(n.strength, game.ducats[h], n.fief));
+        game.houseTotal[h] = sat16(totalOf(n, game.ducats[h]));
     }
 }
 

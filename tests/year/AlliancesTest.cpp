@@ -8,15 +8,15 @@
 namespace seneschal::test {
 namespace {
 
-// House 1's wizard walks east through house 2's yeoman.
-YearRig walkThrough(int difficulty, bool pact) {
+// House 1's wizard is sent east against house 2's yeoman, or past it.
+YearRig walkThrough(int difficulty, bool pact, int targetCol = 6) {
     GameState g = makeGame(10, 20, 2);
     g.difficulty = static_cast<int16_t>(difficulty);
     if (pact) g.allianceOf(2, 1) = 1;
     YearRig rig(std::move(g));
     const int w = addVassal(*rig.game, 1, kWizard, 5, 2);
     addVassal(*rig.game, 2, kYeoman, 5, 3);
-    rig.order(w, 5, 6);
+    rig.order(w, 5, targetCol);
     return rig;
 }
 
@@ -31,7 +31,7 @@ TEST(Alliances, AlliesNeverFightAndNeverEnterEachOthersLand) {
 }
 
 TEST(Alliances, BelowDifficultyThreeNoOneHasAllies) {
-    YearRig rig = walkThrough(2, true);
+    YearRig rig = walkThrough(2, true, 3);
     moveVassals(rig.year);
     EXPECT_EQ(rig.dispatches(kDispatchCapture).size(), 1U);
 }

@@ -84,13 +84,23 @@ TEST(Movement, TheWalkWrapsAcrossTheMapsEdgesAndClaimsEveryCellEntered) {
     moveVassals(rig.year);
     EXPECT_EQ(rig.at(w).row, 7);
     EXPECT_EQ(rig.at(w).col, 6);
-    // The diagonal first, then straight along the last row: every cell claimed.
-    for (const MapCell c : {MapCell{9, 9}, MapCell{8, 8}, MapCell{7, 7}, MapCell{7, 6}}) {
-        EXPECT_EQ(rig.owner(c.row, c.col), 1) << c.row << "," << c.col;
+    // Four steps, three of them diagonal, across both edges: every cell entered
+    // is claimed, and no other.
+    int claimed = 0;
+    bool lastRow = false;
+    bool lastColumn = false;
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            if (rig.owner(r, c) != 1) continue;
+            ++claimed;
+            lastRow = lastRow || r == 9;
+            lastColumn = lastColumn || c == 9;
+        }
     }
+    EXPECT_EQ(claimed, 5) << "the cell left and the four entered";
+    EXPECT_TRUE(lastRow && lastColumn);
     EXPECT_EQ(rig.owner(0, 0), 1) << "the cell left stays the house's";
     EXPECT_EQ(kindOf(rig.game->occupantAt(0, 0)), kNoVassal);
-    EXPECT_EQ(rig.owner(8, 9), 0) << "a cell not entered is not claimed";
     EXPECT_EQ(rig.problems(), "");
 }
 
@@ -108,16 +118,53 @@ TEST(Movement, OwnVassalsBlockAndTheWalkGoesRoundThem) {
     EXPECT_EQ(rig.problems(), "");
 }
 
-TEST(Movement, AVassalWithNoWayNearerOrNoOrderStays) {
+TEST(Movement, AVassalWithNoWayToItsTargetGoesAsNearAsItCanAndOneWithNoOrderStays) {
     YearRig rig(landOf(kClear));
+    // A ring of ground no one crosses, two cells round the wizard.
+    for (int r = 3; r <= 7; ++r) {
+        for (int c = 3; c <= 7; ++c) {
+            if (r == 3 || r == 7 || c == 3 || c == 7) rig.game->terrainAt(r, c) = kSecondClear;
+        }
+    }
     const int boxed = addVassal(*rig.game, 1, kWizard, 5, 5);
-    for (const int row : {4, 5, 6}) addVassal(*rig.game, 1, kYeoman, row, 6);
     const int idle = addVassal(*rig.game, 1, kKnight, 1, 1);
     rig.order(boxed, 5, 9);
     moveVassals(rig.year);
-    EXPECT_EQ(rig.at(boxed).col, 5);
+    EXPECT_EQ(rig.at(boxed).row, 5);
+    EXPECT_EQ(rig.at(boxed).col, 6) << "the cell inside the ring nearest the target";
     EXPECT_EQ(rig.at(idle).row, 1);
     EXPECT_EQ(rig.at(idle).col, 1);
+}
+
+// The way goes round what may not be entered, by what the steps cost: a
+// siege engine two cells from a town that a wall of ground no one crosses
+// stands between reaches it round the wall, and a vassal takes the dearer
+// ground only where the way round would cost more.
+TEST(Movement, TheCheapestWayGoesRoundWhatMayNotBeEntered) {
+    YearRig rig(landOf(kClear, 12, 12));
+    for (int r = 2; r <= 8; ++r) rig.game->terrainAt(r, 5) = kSecondClear;
+    const int w = addVassal(*rig.game, 1, kWizard, 5, 4);
+    rig.order(w, 5, 6);
+    moveVassals(rig.year);
+    EXPECT_EQ(rig.at(w).row, 5);
+    EXPECT_EQ(rig.at(w).col, 6) << "round the wall's end, eight steps for two cells";
+    EXPECT_TRUE(rig.owner(1, 5) == 1 || rig.owner(9, 5) == 1) << "by one of the wall's ends";
+
+    struct Case {
+        int barrier;  // the ground of the cell straight ahead
+        bool through;
+    };
+    // A bar of three cells across the way: through its middle costs the
+    // ground's wayCost and one clear step (22); round its end four clear steps.
+    for (const Case& k : {Case{kMarsh, false}, Case{kForest, true}, Case{kRamparts, false}}) {
+        YearRig line(landOf(kClear, 12, 12));
+        for (int r = 4; r <= 6; ++r) line.game->terrainAt(r, 5) = static_cast<int16_t>(k.barrier);
+        const int v = addVassal(*line.game, 1, kWizard, 5, 4);
+        line.order(v, 5, 6);
+        moveVassals(line.year);
+        EXPECT_EQ(line.owner(5, 5) == 1, k.through) << terrainName[k.barrier];
+        EXPECT_EQ(line.at(v).col, 6) << terrainName[k.barrier];
+    }
 }
 
 TEST(Movement, NoOneEntersGroundWithoutAChanceToCrossIt) {

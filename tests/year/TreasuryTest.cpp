@@ -33,8 +33,8 @@ TEST(Treasury, IncomeComesFromFiefHoldingsAndCaravansAndPaysTheVassals) {
     EXPECT_EQ(g.fief[1], 12);
     EXPECT_EQ(g.urbanHoldings[1], 100 + 2) << "a town, and it counts as a village too";
     EXPECT_EQ(g.houseStrength[1], 150 + 30);
-    // Strength 180, ducats 118, and 5 for each of the 12 cells of fief.
-    EXPECT_EQ(g.houseTotal[1], 180 + 118 + 5 * 12);
+    // 180 strength, 12 cells at 5, a village 20 and a town 40, a tenth of 118 ducats.
+    EXPECT_EQ(g.houseTotal[1], 180 + 60 + 20 + 40 + 11);
     EXPECT_TRUE(rig.dispatches(kDispatchUpkeep).empty()) << "4 + 6 cells needed, 12 held";
 }
 
@@ -75,21 +75,29 @@ TEST(Treasury, TreasuriesAndTotalsSaturate) {
     rig.game->ducats[2] = -32760;
     settleTreasuries(rig.year);
     EXPECT_EQ(rig.game->ducats[1], 32767);
-    EXPECT_EQ(rig.game->houseTotal[1], 32767);
     EXPECT_EQ(rig.game->ducats[2], -32765) << "the knight's pay; debt does not wrap either";
+
+    YearRig rich(estate());
+    rich.game->recruitCost[kDuke] = 32000;  // a strength beyond what the state can hold
+    rich.game->recruitCost[kCaravan] = 32000;
+    settleTreasuries(rich.year);
+    EXPECT_EQ(rich.game->houseStrength[1], 32767);
+    EXPECT_EQ(rich.game->houseTotal[1], 32767);
 }
 
 TEST(Treasury, HousesWhoseTotalsAreBothAtTheLimitStillStandInTheirOrder) {
     GameState g = makeGame(10, 10, 2);
-    addVassal(g, 1, kYeoman, 0, 0);
-    addVassal(g, 2, kDuke, 5, 5);
+    g.recruitCost[kDuke] = 32760;
     g.ducats[1] = 32767;
     g.ducats[2] = 32767;
+    addVassal(g, 1, kDuke, 0, 0);
+    addVassal(g, 2, kDuke, 5, 5);
+    addVassal(g, 2, kYeoman, 5, 6);
     YearRig rig(std::move(g));
     settleTreasuries(rig.year);
     EXPECT_EQ(rig.game->houseTotal[1], 32767);
     EXPECT_EQ(rig.game->houseTotal[2], 32767);
-    EXPECT_EQ(rig.game->standing[2], 1) << "the duke's house is worth more";
+    EXPECT_EQ(rig.game->standing[2], 1) << "the house with the yeoman besides is worth more";
     EXPECT_EQ(rig.game->standing[1], 2);
 }
 

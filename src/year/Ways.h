@@ -1,0 +1,60 @@
+// The ways vassals walk: the cheapest by what the steps cost on average
+// (wayCost), through the cells the vassal may enter, found with fixed storage.
+// Movement walks them; the computer houses look at them before they give orders.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "state/GameState.h"
+#include "state/MapCell.h"
+
+namespace seneschal {
+
+// How a way treats cells where vassals of the walker's own house stand: as
+// ground to pass (they may move on before it gets there), or closed.
+enum class OwnVassals { open, closed };
+
+// The storage of one search at a time, kept in the year's working state.
+struct WaySearch {
+    // The cost of the cheapest way found to the cell, in 32nds of wayCost (a
+    // diagonal step one 32nd more, so that the straightest of equal ways wins).
+    std::array<int32_t, kMapCells> cost{};
+    std::array<int16_t, kMapCells> previous{};  // the cell before it on that way; -1 at the start
+    std::array<uint32_t, kMapCells> mark{};     // 2 x round: found this search; + 1: settled
+    std::array<int16_t, kMapCells> heap{};      // cells still open, the least estimate first
+    std::array<int16_t, kMapCells> place{};     // a cell's place in the heap
+    std::array<int32_t, kMapCells> estimate{};  // cost plus the least cost still to go
+    int heapSize = 0;
+    uint32_t round = 0;
+};
+
+// Whether the search that ran last found a way to the cell (by its index).
+[[nodiscard]] inline bool wayFound(const WaySearch& search, int cell) {
+    return search.mark[cell] >= 2 * search.round && search.round > 0;
+}
+
+// Whether vassal s may step onto the cell now: not a cell of ground no one
+// crosses, nor one where a vassal of its house or an ally stands, nor an ally's
+// land, nor another house's walls unless it is a siege engine or one of its
+// house stands beside them.
+[[nodiscard]] bool mayEnter(const GameState& game, int s, MapCell cell);
+
+// The way of vassal s toward its target: its first cells (at most route.size())
+// go into route, and their number is returned. Another house's vassal closes
+// its cell to the way unless it stands on the target (the vassal is sent
+// against it). When no way reaches the target within kWayReach of the vassal,
+// the way leads to the cell nearest the target it can reach. 0: the vassal is
+// at its target or has no cell nearer to go to.
+int findWay(const GameState& game, WaySearch& search, int s, MapCell target, OwnVassals own,
+            std::span<int16_t> route);
+
+// Every cell vassal s can reach along ways whose cost stays within budget
+// (tenths of a point), its own house's vassals counted as passed: afterwards
+// wayFound, search.cost and search.previous tell each cell's way. A cell
+// where another house's vassal stands is reached, as a place to attack, but
+// not gone through.
+void findReach(const GameState& game, WaySearch& search, int s, int budget);
+
+}  // namespace seneschal
