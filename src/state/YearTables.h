@@ -52,9 +52,12 @@ inline constexpr std::array<int16_t, kTerrainCodes> holdingUpkeep{
     }
     return cost;
 }
-//                              clear forest stream mount marsh fire stumps ramp clear2 vill town castle
-// wayCost:                     22    40     89     67    125   80   25     160  -      50   80   100
+//                              clear forest stream mount marsh fire stumps ramp clear2 vill town
+//                              castle
+// wayCost:                     22    40     89     67    125   80   25     160  -      50   80 100
 inline constexpr std::array<int16_t, kTerrainCodes> wayCost = makeWayCost();
+// wayCost's tenths in a point of a vassal's allowance.
+inline constexpr int kWayCostPerPoint = 10;
 // The cheapest step there is, for the search's estimate of the way still to go.
 inline constexpr int kCheapestWayStep = 22;
 // A way is looked for among the cells within this many king's moves of the
@@ -75,7 +78,7 @@ inline constexpr int kRegrowthChance = 25;    // for each cell of stumps
 
 // Treasury.
 inline constexpr int kFiefPerDucat = 2;    // cells of fief that yield a ducat a year
-inline constexpr int kPayDivisor = 10;     // a vassal's yearly pay: its price / 10
+inline constexpr int kPayDivisor = 5;      // a vassal's yearly pay: its price / 5
 inline constexpr int kCaravanIncome = 15;  // ducats a year for each caravan
 inline constexpr int kShortFiefPrice = 5;  // ducats for each cell of fief the upkeep lacks
 
@@ -94,35 +97,90 @@ inline constexpr int kDucatsPerTotal = 10;  // ducats for a point of the total
 
 // Alliances (difficulty 3 and up): the share of all totals above which the
 // leading house makes the others ally against it, when this many are in play.
-inline constexpr int kLeaderSharePercent = 40;
+inline constexpr int kLeaderSharePercent = 60;
 inline constexpr int kHousesForLeague = 3;
 // A computer house breaks with an ally whose total is more than this many times its own.
 inline constexpr int kAllyTooStrong = 2;
+
+// A house that holds this many thirds of all the land the houses in play hold wins.
+inline constexpr int kDominionThirds = 2;
 
 // News: the dispatches one year keeps.
 inline constexpr int kMaxDispatches = 512;
 
 // The computer houses' measures.
 inline constexpr int kChateauReserve = 40;   // ducats kept beyond the chateau's price
-inline constexpr int kUrbanReserve = 80;     // ducats kept beyond a village's or town's price
-inline constexpr int kRecruitReserve = 30;   // ducats never spent on recruits
+inline constexpr int kUrbanReserve = 60;     // ducats kept beyond a village's or town's price
 inline constexpr int kRecruitsPerNoble = 3;  // recruits beside one noble in a year
-inline constexpr int kThreatRange = 4;       // an enemy this near a noble calls for archers
-inline constexpr int kSiegeRange = 8;        // an enemy town or castle this near calls for siege
+inline constexpr int kThreatRange = 4;       // an enemy this near a noble or holding threatens it
+inline constexpr int kSiegeRange = 9;    // enemy walls this near a noble call for a siege engine
+inline constexpr int kSiegeEngines = 2;  // the most siege engines a house keeps
+inline constexpr int kWizardTreasury =
+    400;  // ducats above which a house takes a wizard (difficulty 4)
 
+// The levels a computer house plays at (docs/playing.md): what each level's
+// houses do beyond what every level does (take land, fight what they can beat,
+// build and recruit by the keys' rules and prices).
+struct LevelPlay {
+    bool judgesOdds;      // attacks only at good odds, with the support round the target counted
+    bool answersThreats;  // archers and guards where enemies close on its nobles and holdings
+    bool gathers;        // gathers round an enemy noble or holding worth taking, to attack together
+    bool picksItsEnemy;  // marches on the weakest house it knows of, not the nearest land
+    bool elevates;       // knights to barons, a baron to a duke
+    bool worksLand;      // turns yeomen into siege engines by walls, plants forest round its nobles
+    int16_t reserve;     // ducats it keeps back from recruits
+    int16_t attackOdds;  // the least chance of winning, in percent, it attacks at (when it judges)
+    int16_t lookPercent;     // how far it looks, in percent of what its vassals could look over
+    int16_t knightsPerYear;  // knights it recruits in a year, of its two noble commands
+};
 // clang-format off
-// How far a computer house's vassal looks for a target, by kind (0: it holds).
-//                                              -  duke baron knight yeoman archer siege caravan wizard
-inline constexpr std::array<int16_t, 9> targetReach{0, 0,    2,    6,     5,     4,     8,    0,      0};
+//                                      odds  threat gather enemy elevate works reserve odds look knights
+inline constexpr std::array<LevelPlay, 5> levelPlay{{
+    {},
+    /* 1 timid    */ {false, false, false, false, false, false, 80,     0,   50,  1},
+    /* 2 steady   */ {true,  true,  false, false, false, false, 50,     60,  100, 1},
+    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  30,     55,  100, 2},
+    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  20,     50,  100, 2},
+}};
 // clang-format on
 
-// The worth of a target cell to a computer house's vassal, before it is divided
-// by one more than the distance.
-inline constexpr int kWorthBeatableEnemy = 40;  // plus the enemy's worth / 10
-inline constexpr int kWorthDefence = 20;  // more, when the enemy stands by a holding of the house
-inline constexpr int kWorthEnemyVillage = 30;
-inline constexpr int kWorthEnemyWalls = 50;  // a town or castle, for a siege
-inline constexpr int kWorthFreeLand = 10;
-inline constexpr int kWorthEnemyLand = 6;
+// What a computer house's vassal of each kind goes for, and how far it looks
+// along the eight lines a key 0 order can take (at most 9 cells).
+struct KindAim {
+    int16_t reach;       // cells along a line it looks at (0: it holds, or moves on its own)
+    bool attacks;        // goes for enemy vassals it can beat
+    bool claims;         // takes free and enemy land on its way
+    bool takesHoldings;  // goes for enemy villages (and walls, beside a siege engine)
+    bool marches;        // with nothing better, marches on the house's campaign
+};
+// clang-format off
+inline constexpr std::array<KindAim, 9> kindAim{{
+    //             reach attacks claims holdings marches
+    {},
+    /* duke    */ {1,    true,   false, false,   false},
+    /* baron   */ {2,    true,   false, false,   false},
+    /* knight  */ {9,    true,   true,  true,    true},
+    /* yeoman  */ {9,    true,   true,  true,    true},
+    /* archer  */ {6,    false,  false, false,   false},
+    /* siege   */ {9,    false,  false, true,    true},
+    /* caravan */ {0,    false,  false, false,   false},
+    /* wizard  */ {0,    false,  false, false,   false},
+}};
+// clang-format on
+
+// What a cell is worth to a computer house's vassal going there, as it weighs
+// the eight lines of its orders.
+inline constexpr int kValueFreeCell = 10;   // nobody's land claimed on the way
+inline constexpr int kValueEnemyCell = 8;   // another house's land taken on the way
+inline constexpr int kValueUnseenCell = 3;  // a cell its house cannot see: to look
+inline constexpr int kValueVillage = 60;    // an enemy village taken
+inline constexpr int kValueWalls = 140;     // an enemy town or castle taken
+inline constexpr int kValueNoble = 120;     // more for capturing a duke, baron or knight
+inline constexpr int kValueSiegePost = 90;  // a siege engine beside enemy walls
+inline constexpr int kValueGather = 25;     // a cell beside an enemy noble worth taking
+inline constexpr int kValueGuard = 30;      // a cell beside a threatened noble of its own
+inline constexpr int kValueHome = 100;      // the duke in its chateau
+inline constexpr int kMarchPerCell = 6;     // each cell nearer the campaign's goal
+inline constexpr int kDangerPercent = 60;   // of its own worth, standing next to a stronger enemy
 
 }  // namespace seneschal

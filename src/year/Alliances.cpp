@@ -48,7 +48,11 @@ void weighAlliances(Year& year) {
                 if (j != leader && !computerHouse(game, j)) continue;
                 setPact(game, h, j, j != leader);
             } else if (allied(game, h, j) &&
-                       game.houseTotal[j] > kAllyTooStrong * std::max<int>(game.houseTotal[h], 1)) {
+                       (computerHouse(game, j) ||
+                        game.houseTotal[j] >
+                            kAllyTooStrong * std::max<int>(game.houseTotal[h], 1))) {
+                // Computer houses ally only against a house grown too strong:
+                // with none left, their league ends.
                 setPact(game, h, j, false);
             }
         }

@@ -1,5 +1,6 @@
-// The houses no player leads: before anything moves, each builds when it is
-// rich, recruits beside its nobles and gives every vassal its order, through
+// The houses no player leads, each at its level (state/YearFields.h): before
+// anything moves, each looks over what its vassals see, chooses its campaign,
+// builds, recruits beside its nobles and gives every vassal an order, through
 // the same rules and prices as a player at the keyboard.
 #pragma once
 
@@ -9,9 +10,7 @@ namespace seneschal {
 
 void playComputerHouses(Year& year);
 
-// The parts, one house at a time, in the order playComputerHouses takes them.
-void buildForHouse(Year& year, int house);
-void recruitForHouse(Year& year, int house);
-void orderHouse(Year& year, int house);
+// One computer house's turn.
+void playComputerHouse(Year& year, int house);
 
 }  // namespace seneschal

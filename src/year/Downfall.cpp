@@ -7,11 +7,11 @@ namespace seneschal {
 
 namespace {
 
-bool hasNoble(const GameState& game, int house) {
+bool hasLord(const GameState& game, int house) {
     const VassalTable& t = game.vassals;
     int v = t.next[house];
     for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (nobleKind(t.kind[v])) return true;
+        if (lordKind(t.kind[v])) return true;
     }
     return false;
 }
@@ -42,9 +42,9 @@ void bringDownHouses(Year& year) {
     GameState& game = year.game;
     year.work.fallen.fill(0);
     for (int h = 1; h <= housesInPlay(game); ++h) {
-        if (!inGame(game, h) || hasNoble(game, h)) continue;
-        const int taker = year.work.nobleTakenBy[h];
-        const int heir = taker != h && inGame(game, taker) && hasNoble(game, taker) ? taker : 0;
+        if (!inGame(game, h) || hasLord(game, h)) continue;
+        const int taker = year.work.lordTakenBy[h];
+        const int heir = taker != h && inGame(game, taker) && hasLord(game, taker) ? taker : 0;
         disband(year, h);
         handOverLand(game, h, heir);
         game.standing[h] = 0;

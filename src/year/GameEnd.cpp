@@ -1,5 +1,6 @@
 #include "year/GameEnd.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "year/Vassals.h"
@@ -36,6 +37,9 @@ std::string winnerLine(const GameState& game, const std::array<int, kHouseSlots>
             }
             return names + ", allied, are left and share the victory.";
         }
+        case Outcome::dominion:
+            return nameOf(game, winnerOf(game, outcome)) +
+                   " holds two thirds of the land, and wins the game.";
         case Outcome::lastYear:
             return n > 0 ? "The last year is played: " + nameOf(game, ranked[0]) +
                                " stands first and wins the game."
@@ -50,12 +54,37 @@ std::string winnerLine(const GameState& game, const std::array<int, kHouseSlots>
 
 }  // namespace
 
+int winnerOf(const GameState& game, Outcome outcome) {
+    int winner = 0;
+    for (int h = 1; h <= housesInPlay(game); ++h) {
+        if (!inGame(game, h)) continue;
+        switch (outcome) {
+            case Outcome::oneHouse:
+                winner = h;
+                break;
+            case Outcome::dominion:
+                if (winner == 0 || game.fief[h] > game.fief[winner]) winner = h;
+                break;
+            case Outcome::lastYear:
+                if (game.standing[h] == 1) winner = h;
+                break;
+            default:
+                break;
+        }
+    }
+    return winner;
+}
+
 Outcome judgeGame(const GameState& game, const YearRecord& year) {
     int left = 0;
     bool allAllied = true;
+    long land = 0;
+    int largest = 0;
     for (int h = 1; h <= housesInPlay(game); ++h) {
         if (!inGame(game, h)) continue;
         ++left;
+        land += std::max<int>(game.fief[h], 0);
+        largest = std::max<int>(largest, game.fief[h]);
         for (int j = h + 1; j <= housesInPlay(game); ++j) {
             if (inGame(game, j) && !allied(game, h, j)) allAllied = false;
         }
@@ -63,6 +92,7 @@ Outcome judgeGame(const GameState& game, const YearRecord& year) {
     if (left == 0) return Outcome::nobodyLeft;
     if (left == 1) return Outcome::oneHouse;
     if (allAllied) return Outcome::oneAlliance;
+    if (land > 0 && kDominionThirds * land <= 3L * largest) return Outcome::dominion;
     if (year.yearLimit > 0 && year.gameYear >= year.yearLimit) return Outcome::lastYear;
     return Outcome::goesOn;
 }

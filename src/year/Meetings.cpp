@@ -102,7 +102,8 @@ int attackOf(const GameState& game, int s, MapCell cell) {
         if (w.row == cell.row && w.col == cell.col) return;
         if (w.row == t.row[s] && w.col == t.col[s]) return;
         const int code = game.occupantAt(w.row, w.col);
-        if (ownerOf(code) == house && kindOf(code) != kNoVassal) attack += worthOf(game, kindOf(code));
+        if (ownerOf(code) == house && kindOf(code) != kNoVassal)
+            attack += worthOf(game, kindOf(code));
     });
     return attack;
 }

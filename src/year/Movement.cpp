@@ -23,7 +23,10 @@ MapCell cellAt(int index) {
 bool planWay(Year& year, int s, OwnVassals own) {
     const VassalTable& t = year.game.vassals;
     const MapCell target{t.orderRow[s], t.orderCol[s]};
-    const int n = findWay(year.game, year.work.ways, s, target, own, year.work.route[s]);
+    // No way is followed beyond twice what the vassal's year allows: this year
+    // it walks the first part of it alone.
+    const int budget = 2 * kWayCostPerPoint * moveAllowance[t.kind[s]];
+    const int n = findWay(year.game, year.work.ways, s, target, own, budget, year.work.route[s]);
     year.work.routeLength[s] = static_cast<uint8_t>(n);
     year.work.routeNext[s] = 0;
     return n > 0;
@@ -57,7 +60,8 @@ enum class Step { taken, waiting, none };
 // house's vassals close their cells too.
 Step nextCell(Year& year, int s, MapCell& next) {
     YearWork& w = year.work;
-    if (w.routeNext[s] >= w.routeLength[s] && !planWay(year, s, OwnVassals::open)) return Step::none;
+    if (w.routeNext[s] >= w.routeLength[s] && !planWay(year, s, OwnVassals::open))
+        return Step::none;
     next = cellAt(w.route[s][w.routeNext[s]]);
     if (stepOpen(year.game, s, next)) return Step::taken;
     if (waitFor(year, s, next)) return Step::waiting;

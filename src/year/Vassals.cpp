@@ -76,8 +76,8 @@ void captureVassal(Year& year, int s, int by) {
     GameState& game = year.game;
     VassalTable& t = game.vassals;
     const int house = t.house[s];
-    if (nobleKind(t.kind[s]) && house >= 0 && house < kHouseSlots) {
-        year.work.nobleTakenBy[house] = static_cast<int16_t>(by);
+    if (lordKind(t.kind[s]) && house >= 0 && house < kHouseSlots) {
+        year.work.lordTakenBy[house] = static_cast<int16_t>(by);
     }
     game.occupantAt(t.row[s], t.col[s]) = static_cast<int16_t>(occupantCode(house, kNoVassal));
     unlinkVassal(game, s);

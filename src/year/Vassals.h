@@ -31,12 +31,16 @@ namespace seneschal {
 void moveVassalTo(Year& year, int s, MapCell to);
 // Takes vassal s off the map, captured by house by (0: by no one): its cell
 // keeps its owner, the record leaves its list and goes onto the free-slot
-// stack for the next recruit. A noble's captor is remembered for the year.
+// stack for the next recruit. A lord's captor is remembered for the year.
 void captureVassal(Year& year, int s, int by);
 
 // A duke, a baron or a knight: the vassals that may take recruits into service.
 [[nodiscard]] constexpr bool nobleKind(int kind) {
     return kind >= kDuke && kind <= kKnight;
+}
+// A duke or a baron: the lords who lead a house (year/Downfall.h).
+[[nodiscard]] constexpr bool lordKind(int kind) {
+    return kind == kDuke || kind == kBaron;
 }
 
 }  // namespace seneschal

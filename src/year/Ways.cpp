@@ -1,6 +1,7 @@
 #include "year/Ways.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "state/RuleTables.h"
 #include "state/YearTables.h"
@@ -138,6 +139,24 @@ int traceRoute(const WaySearch& w, int start, int end, std::span<int16_t> route)
     return kept;
 }
 
+// The shortest way from a to b along one axis of the wrapping map.
+int towards(int from, int to, int size) {
+    int d = to - from;
+    if (2 * d > size) d -= size;
+    if (2 * d < -size) d += size;
+    return d;
+}
+
+// A target beyond the search's reach is walked toward by way of the cell
+// kWayReach away on the straight line to it.
+MapCell withinSearch(const GameState& game, MapCell from, MapCell target) {
+    const int dr = towards(from.row, target.row, game.mapRows);
+    const int dc = towards(from.col, target.col, game.mapCols);
+    const int far = std::max(std::abs(dr), std::abs(dc));
+    if (far <= kWayReach) return target;
+    return wrapCell(game, from.row + dr * kWayReach / far, from.col + dc * kWayReach / far);
+}
+
 // Where a search from s may look: the cells within kWayReach of its start.
 bool withinReach(const GameState& game, MapCell start, MapCell cell) {
     return mapDistance(game, start, cell) <= kWayReach;
@@ -157,10 +176,11 @@ bool mayEnter(const GameState& game, int s, MapCell cell) {
     return true;
 }
 
-int findWay(const GameState& game, WaySearch& w, int s, MapCell target, OwnVassals own,
-            std::span<int16_t> route) {
+int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVassals own,
+            int budget, std::span<int16_t> route) {
     const VassalTable& t = game.vassals;
     const MapCell here{t.row[s], t.col[s]};
+    const MapCell target = withinSearch(game, here, farTarget);
     const int start = cellIndex(here.row, here.col);
     const int goal = cellIndex(target.row, target.col);
     if (start == goal) return 0;
@@ -193,6 +213,7 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell target, OwnVassa
             if (w.mark[n] == 2 * w.round + 1 || !withinReach(game, here, next)) continue;
             if (passage(game, s, next, goal, own) == Passage::closed) continue;
             const int cost = w.cost[cell] + stepCost(game, next, digit);
+            if (cost > kParts * budget + kParts - 1) continue;
             offer(w, n, cost, cell, kParts * kCheapestWayStep * mapDistance(game, next, target));
         }
     }

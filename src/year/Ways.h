@@ -44,11 +44,13 @@ struct WaySearch {
 // The way of vassal s toward its target: its first cells (at most route.size())
 // go into route, and their number is returned. Another house's vassal closes
 // its cell to the way unless it stands on the target (the vassal is sent
-// against it). When no way reaches the target within kWayReach of the vassal,
-// the way leads to the cell nearest the target it can reach. 0: the vassal is
-// at its target or has no cell nearer to go to.
+// against it). A target farther than kWayReach is walked toward by way of the
+// cell kWayReach away on the straight line to it. When no way reaches the
+// target within kWayReach of the vassal, the way leads to the cell nearest the
+// target it can reach. Ways costing more than budget (tenths of a point) are
+// not followed. 0: the vassal is at its target or has no cell nearer to go to.
 int findWay(const GameState& game, WaySearch& search, int s, MapCell target, OwnVassals own,
-            std::span<int16_t> route);
+            int budget, std::span<int16_t> route);
 
 // Every cell vassal s can reach along ways whose cost stays within budget
 // (tenths of a point), its own house's vassals counted as passed: afterwards

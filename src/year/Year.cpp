@@ -16,7 +16,7 @@ bool chance(Year& year, int percent) {
 
 void playYear(Year& year) {
     year.news.count = 0;
-    year.work.nobleTakenBy.fill(0);
+    year.work.lordTakenBy.fill(0);
     playComputerHouses(year);
     moveVassals(year);
     shootArrows(year);

@@ -9,6 +9,7 @@
 #include "state/DispatchReader.h"
 #include "state/GameState.h"
 #include "state/YearTables.h"
+#include "year/Intel.h"
 #include "year/Ways.h"
 
 namespace seneschal {
@@ -29,6 +30,15 @@ struct News {
     }
 };
 
+// An attack a computer house's vassal could make: sent along the line of the
+// digit as far as the enemy (an index into the house's view of its enemies).
+struct Strike {
+    int16_t vassal;
+    int16_t enemy;
+    int8_t digit;
+    int8_t distance;
+};
+
 // The year's own working state: made afresh for each year, never kept.
 struct YearWork {
     int gameYear = 1;
@@ -41,17 +51,21 @@ struct YearWork {
     // The house whose computer vassal already aims at the cell, so that two of
     // its vassals never aim at one cell.
     std::array<uint8_t, kMapCells> aimedAt{};
-    // The house that took each house's last noble taken this year (0: none).
-    std::array<int16_t, kHouseSlots> nobleTakenBy{};
+    // The house that took each house's last lord taken this year (0: none).
+    std::array<int16_t, kHouseSlots> lordTakenBy{};
     // The houses that fell this year: the house that took their land, -1 when
     // nobody did; 0 for a house that did not fall.
     std::array<int16_t, kHouseSlots> fallen{};
     // Cells set on fire this year by a spreading fire.
     std::array<uint8_t, kMapCells> caught{};
-    // Where each computer house's idle vassals march: the nearest cell worth
-    // taking to its seat (docs/year.md); row -1 when there is none.
-    std::array<int16_t, kHouseSlots> campaignRow{};
-    std::array<int16_t, kHouseSlots> campaignCol{};
+    // What the computer house whose turn it is knows, and the attacks its
+    // vassals could make: the vassal, the enemy (an index into the view's
+    // enemies), the line's direction and distance.
+    HouseView view;
+    std::array<Strike, 8 * kRecords> strikes{};
+    std::array<uint8_t, kRecords> struck{};      // by enemy: vassals sent against it
+    std::array<float, kRecords> strikeChance{};  // by enemy: the first one's chance
+    std::array<uint8_t, kRecords> ordered{};     // by record: given its order this year
     // One house's vassals in list order, taken before a round moves them.
     std::array<int16_t, kRecords> movers{};
     // The way each vassal walks this year: its next cells, and how many of them

@@ -185,7 +185,7 @@ TEST_F(YearProgram, AYearCutOffAtAnyMomentLeavesTheOldYearOrTheNewOneWhole) {
 }
 
 // Any alliance entry other than 0 is a pact, as the greeting counts it: a
-// wizard sent through the yeoman of a house that counts its own as an ally by
+// wizard sent against the yeoman of a house that counts its own as an ally by
 // an entry of -1 is stopped, not fighting.
 TEST(YearProgramAlliances, AnyEntryOtherThanNoneIsAPact) {
     for (const int entry : {-1, 1, 0}) {
@@ -196,7 +196,7 @@ mapRows 10
 mapCols 20
 difficulty 3
 vassal 1 duke 1 1
-vassal 1 wizard 5 2 order 5 6 6
+vassal 1 wizard 5 2 order 5 3 6
 vassal 2 duke 8 15
 vassal 2 yeoman 5 3
 raw phaseDue 1 2
@@ -205,11 +205,11 @@ alliance 2 1 )" + std::to_string(entry) + "\n"));
         const ProgramRun r = runProgram(kYearProgram, {"--once", "--seed", "3", state});
         ASSERT_EQ(r.status, 0) << r.err;
         const bool fought = entry == 0;
-        EXPECT_EQ(r.out.find(" 1 captured,") != std::string::npos, fought) << entry << r.out;
         const auto game = std::make_unique<GameState>();
         StateFileLayout layout;
         std::string error;
         ASSERT_TRUE(readStateFile(state, *game, layout, error)) << error;
+        EXPECT_EQ(game->dispatchCount, fought ? 1 : 0) << "the capture's dispatch, entry " << entry;
         EXPECT_EQ(ownerOf(game->occupantAt(5, 3)) == 2, !fought) << "entry " << entry;
     }
 }

@@ -90,7 +90,8 @@ TEST(NewWorld, EachHouseBeginsWithADukeAndItsRetinueOnItsOwnLand) {
         std::sort(kinds.begin(), kinds.end());
         EXPECT_EQ(kinds, (std::vector<int>{kDuke, kKnight, kYeoman, kYeoman, kArcher})) << h;
         EXPECT_EQ(g->fief[h], 25) << "a 5 x 5 square of land around the duke";
-        EXPECT_EQ(g->houseTotal[h], houseTotalOf(g->houseStrength[h], g->ducats[h], g->fief[h], 0, 0, 0));
+        EXPECT_EQ(g->houseTotal[h],
+                  houseTotalOf(g->houseStrength[h], g->ducats[h], g->fief[h], 0, 0, 0));
     }
 }
 

@@ -47,7 +47,7 @@ GameState threeComputerHouses(int totalOfFirst) {
 }
 
 TEST(Alliances, TheOthersAllyAgainstAHouseGrownTooStrong) {
-    YearRig rig(threeComputerHouses(1000));  // 1000 of 1600: more than 40 percent
+    YearRig rig(threeComputerHouses(1000));  // 1000 of 1600: more than 60 percent
     rig.game->allianceOf(1, 2) = 1;
     weighAlliances(rig.year);
     const GameState& g = *rig.game;
@@ -57,25 +57,26 @@ TEST(Alliances, TheOthersAllyAgainstAHouseGrownTooStrong) {
     EXPECT_EQ(g.allianceOf(2, 1), 0);
 }
 
-// 300, 300, 300 and 140: no house holds more than 40 percent of the totals,
-// but houses 1 and 2 are more than twice house 4, which breaks with them.
-TEST(Alliances, AnAllyGrownMuchStrongerIsDroppedWhenNoHouseIsTooStrong) {
+// 140, 300, 300 and 300: no house holds the leader's share of the totals. The
+// computer houses' league ends (1 and 3); a computer house keeps its pact with a
+// player's house (3 and 4) unless that house is more than twice as strong (1 and 2).
+TEST(Alliances, WithNoHouseTooStrongTheLeagueEndsAndAnAllyGrownMuchStrongerIsDropped) {
     GameState g = makeGame(10, 10, 4);
     g.difficulty = 3;
-    for (int h = 1; h <= 4; ++h) {
-        g.houseControl[h] = 0;
-        g.houseTotal[h] = 300;
-    }
-    g.houseTotal[4] = 140;
+    for (int h = 1; h <= 4; ++h) g.houseTotal[h] = 300;
+    g.houseTotal[1] = 140;
+    g.houseControl[1] = 0;
+    g.houseControl[3] = 0;
     YearRig rig(std::move(g));
     setPact(*rig.game, 1, 2, true);
-    setPact(*rig.game, 1, 4, true);
+    setPact(*rig.game, 1, 3, true);
     setPact(*rig.game, 3, 4, true);
     weighAlliances(rig.year);
-    EXPECT_GT(rig.game->allianceOf(1, 2), 0) << "equals keep their pact";
-    EXPECT_EQ(rig.game->allianceOf(1, 4), 0);
-    EXPECT_EQ(rig.game->allianceOf(4, 1), 0);
-    EXPECT_EQ(rig.game->allianceOf(3, 4), 0);
+    EXPECT_EQ(rig.game->allianceOf(1, 3), 0) << "the league ends";
+    EXPECT_EQ(rig.game->allianceOf(3, 1), 0);
+    EXPECT_EQ(rig.game->allianceOf(1, 2), 0) << "an ally more than twice as strong";
+    EXPECT_EQ(rig.game->allianceOf(2, 1), 0);
+    EXPECT_GT(rig.game->allianceOf(3, 4), 0) << "equals keep their pact";
 }
 
 TEST(Alliances, PlayersKeepTheirOwnPacts) {

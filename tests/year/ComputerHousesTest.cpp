@@ -1,18 +1,25 @@
+// The computer houses' turn: they do only what a player's keys could do at
+// the difficulty, at the keys' prices, from what their vassals see.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "rules/HoldingRules.h"
 #include "state/RuleTables.h"
+#include "state/YearFields.h"
+#include "year/Campaign.h"
 #include "year/ComputerHouses.h"
+#include "year/Intel.h"
+#include "year/Spending.h"
 #include "year/YearRig.h"
 
 namespace seneschal::test {
 namespace {
 
 // House 1, a computer house, with a duke in its land; house 2 a player far off.
-GameState computerWorld(int ducats) {
+GameState computerWorld(int ducats, int difficulty = 2) {
     GameState g = makeGame(20, 20, 2);
+    g.difficulty = static_cast<int16_t>(difficulty);
     g.houseControl[1] = 0;
     g.ducats[1] = static_cast<int16_t>(ducats);
     for (int r = 3; r <= 7; ++r) {
@@ -20,6 +27,17 @@ GameState computerWorld(int ducats) {
     }
     addVassal(g, 2, kDuke, 15, 15);
     return g;
+}
+
+void atLevel(YearRig& rig, int house, int level) {
+    rig.work->level[house] = static_cast<int16_t>(level);
+}
+
+void recruit(YearRig& rig, int house) {
+    surveyHouse(*rig.game, house, rig.work->view);
+    Campaign campaign;
+    chooseCampaign(*rig.game, rig.work->view, levelPlay[rig.work->level[house]], campaign);
+    recruitForHouse(rig.year, house, rig.work->view, campaign);
 }
 
 TEST(ComputerHouses, RecruitOnlyWhereKeyAWouldAndPayTheUsualPrices) {
@@ -32,12 +50,12 @@ TEST(ComputerHouses, RecruitOnlyWhereKeyAWouldAndPayTheUsualPrices) {
     g.freeSlotCount = 1;
     const int duke = addVassal(g, 1, kDuke, 5, 5);
     YearRig rig(std::move(g));
-    recruitForHouse(rig.year, 1);
+    atLevel(rig, 1, kStrongestLevel);
+    recruit(rig, 1);
     const GameState& s = *rig.game;
     std::set<std::pair<int, int>> cells;
     int spent = 0;
-    int v = s.vassals.next[1];
-    for (; v != 0; v = s.vassals.next[v]) {
+    for (int v = s.vassals.next[1]; v != 0; v = s.vassals.next[v]) {
         if (v == duke) continue;
         cells.insert({s.vassals.row[v], s.vassals.col[v]});
         spent += s.recruitCost[s.vassals.kind[v]];
@@ -54,16 +72,20 @@ TEST(ComputerHouses, RecruitOnlyWhereKeyAWouldAndPayTheUsualPrices) {
     EXPECT_EQ(rig.problems(), "");
 }
 
-TEST(ComputerHouses, KeepTheirReserveAndTheirTwoNobleCommands) {
-    {
-        YearRig rig(computerWorld(kRecruitReserve + 5));
+TEST(ComputerHouses, KeepTheirLevelsReserveAndTheirTwoNobleCommands) {
+    for (int level = kWeakestLevel; level <= kStrongestLevel; ++level) {
+        const int reserve = levelPlay[level].reserve;
+        YearRig rig(computerWorld(reserve + 5));
+        atLevel(rig, 1, level);
         addVassal(*rig.game, 1, kDuke, 5, 5);
-        recruitForHouse(rig.year, 1);
-        EXPECT_EQ(rig.game->ducats[1], kRecruitReserve + 5) << "no recruit below the reserve";
+        recruit(rig, 1);
+        EXPECT_EQ(rig.game->ducats[1], reserve + 5)
+            << "no recruit below the reserve, level " << level;
     }
     YearRig rig(computerWorld(30000));
+    atLevel(rig, 1, kStrongestLevel);
     for (int c = 3; c <= 7; c += 2) addVassal(*rig.game, 1, kDuke, 5, c);
-    recruitForHouse(rig.year, 1);
+    recruit(rig, 1);
     int knights = 0;
     for (int v = rig.game->vassals.next[1]; v != 0; v = rig.game->vassals.next[v]) {
         knights += rig.game->vassals.kind[v] == kKnight ? 1 : 0;
@@ -71,7 +93,7 @@ TEST(ComputerHouses, KeepTheirReserveAndTheirTwoNobleCommands) {
     EXPECT_LE(knights, kNobleCommandsPerYear);
 }
 
-TEST(ComputerHouses, FoundAChateauWhenRichAndGrowVillagesAroundIt) {
+TEST(ComputerHouses, BuildAChateauAndVillagesAsKeysCAndVWouldAndNeverAtTheFirstDifficulty) {
     YearRig rig(computerWorld(500));
     addVassal(*rig.game, 1, kDuke, 5, 5);
     buildForHouse(rig.year, 1);
@@ -87,29 +109,84 @@ TEST(ComputerHouses, FoundAChateauWhenRichAndGrowVillagesAroundIt) {
     addVassal(*poor.game, 1, kDuke, 5, 5);
     buildForHouse(poor.year, 1);
     EXPECT_FALSE(hasChateau(*poor.game, 1));
+
+    // Keys C and V refuse at difficulty 1, and so does every computer house.
+    YearRig first(computerWorld(30000, 1));
+    addVassal(*first.game, 1, kDuke, 5, 5);
+    for (int level = kWeakestLevel; level <= kStrongestLevel; ++level) {
+        atLevel(first, 1, level);
+        playComputerHouse(first.year, 1);
+    }
+    EXPECT_FALSE(hasChateau(*first.game, 1));
 }
 
-TEST(ComputerHouses, GiveEveryVassalAnOrderAndNoTwoTheSameTarget) {
-    YearRig rig(computerWorld(500));
-    GameState& g = *rig.game;
-    addVassal(g, 1, kDuke, 5, 5);
-    std::vector<int> yeomen;
-    for (int c = 4; c <= 6; ++c) yeomen.push_back(addVassal(g, 1, kYeoman, 7, c));
-    const int wizard = addVassal(g, 1, kWizard, 3, 3);
-    orderHouse(rig.year, 1);
-    std::set<std::pair<int, int>> targets;
-    for (int v = g.vassals.next[1]; v != 0; v = g.vassals.next[v]) {
-        EXPECT_GE(g.vassals.orderRow[v], 0) << kindName[g.vassals.kind[v]];
-        EXPECT_GE(g.vassals.orderCol[v], 0);
+// Every order is one key 0 gives: a direction and a distance of 1 to 9 from
+// where the vassal stands, or a hold; a wizard draws its own move.
+TEST(ComputerHouses, GiveEveryVassalAnOrderThatKeyZeroCouldGive) {
+    for (int level = kWeakestLevel; level <= kStrongestLevel; ++level) {
+        YearRig rig(computerWorld(500));
+        atLevel(rig, 1, level);
+        GameState& g = *rig.game;
+        addVassal(g, 1, kDuke, 5, 5);
+        addVassal(g, 1, kKnight, 5, 6);
+        std::vector<int> yeomen;
+        for (int c = 4; c <= 6; ++c) yeomen.push_back(addVassal(g, 1, kYeoman, 7, c));
+        const int wizard = addVassal(g, 1, kWizard, 3, 3);
+        addVassal(g, 2, kYeoman, 9, 9);
+        playComputerHouse(rig.year, 1);
+        std::set<std::pair<int, int>> targets;
+        for (int v = g.vassals.next[1]; v != 0; v = g.vassals.next[v]) {
+            const VassalTable& t = g.vassals;
+            ASSERT_GE(t.orderRow[v], 0) << kindName[t.kind[v]];
+            if (v == wizard) {
+                EXPECT_EQ(t.orderDir[v], 0) << "the wizard's own move";
+                continue;
+            }
+            const int digit = t.orderDir[v];
+            ASSERT_TRUE(digit >= 1 && digit <= 9) << kindName[t.kind[v]];
+            bool reachable = false;
+            for (int d = digit == 5 ? 0 : 1; d <= (digit == 5 ? 0 : 9) && !reachable; ++d) {
+                const MapCell c =
+                    wrapCell(g, t.row[v] + d * dirRowStep[digit], t.col[v] + d * dirColStep[digit]);
+                reachable = c.row == t.orderRow[v] && c.col == t.orderCol[v];
+            }
+            EXPECT_TRUE(reachable) << kindName[t.kind[v]] << " level " << level;
+        }
+        for (const int y : yeomen) {
+            const VassalTable& t = g.vassals;
+            if (t.orderDir[y] == 5) continue;
+            EXPECT_TRUE(targets.insert({t.orderRow[y], t.orderCol[y]}).second)
+                << "two yeomen aim at one cell, level " << level;
+        }
+        // The player's house gets no orders from the year.
+        EXPECT_LT(g.vassals.orderRow[g.vassals.next[2]], 0);
+        EXPECT_EQ(rig.problems(), "");
     }
-    for (const int y : yeomen) {
-        const auto target = std::make_pair<int, int>(g.vassals.orderRow[y], g.vassals.orderCol[y]);
-        EXPECT_TRUE(targets.insert(target).second) << "two yeomen aim at one cell";
-        EXPECT_EQ(ownerOf(g.occupantAt(target.first, target.second)), 0) << "free land";
+}
+
+// A house knows only what its vassals see: an enemy's lone duke that a knight
+// could take is passed by when nothing of the house sees it, and attacked when
+// the knight stands where it can see it.
+TEST(ComputerHouses, KnowOnlyWhatTheirVassalsSee) {
+    for (const bool inSight : {false, true}) {
+        GameState g = makeGame(30, 30, 2);
+        g.houseControl[1] = 0;
+        g.recruitCost[kDuke] = 5;  // a duke any knight outweighs
+        for (int r = 0; r < 30; ++r) {
+            for (int c = 0; c < 30; ++c) setLand(g, r, c, 1, kClear);
+        }
+        const int knight = addVassal(g, 1, kKnight, 10, inSight ? 14 : 10);
+        addVassal(g, 1, kDuke, 10, 2);
+        setLand(g, 10, 17, 2, kClear);
+        addVassal(g, 2, kDuke, 10, 17);
+        g.ducats[1] = 0;  // no recruits to see with
+        YearRig rig(std::move(g));
+        atLevel(rig, 1, kStrongestLevel);
+        playComputerHouse(rig.year, 1);
+        const VassalTable& t = rig.game->vassals;
+        const bool sent = t.orderRow[knight] == 10 && t.orderCol[knight] == 17;
+        EXPECT_EQ(sent, inSight) << (inSight ? "in sight" : "out of sight");
     }
-    EXPECT_EQ(g.vassals.orderDir[wizard], 0) << "the wizard's own move";
-    // The player's house gets no orders from the year.
-    EXPECT_LT(g.vassals.orderRow[g.vassals.next[2]], 0);
 }
 
 }  // namespace

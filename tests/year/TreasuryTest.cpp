@@ -28,13 +28,14 @@ TEST(Treasury, IncomeComesFromFiefHoldingsAndCaravansAndPaysTheVassals) {
     rig.game->ducats[1] = 100;
     settleTreasuries(rig.year);
     const GameState& g = *rig.game;
-    // 12 cells: 6 ducats; a village 5, a town 10, a caravan 15; pay 15 + 3.
-    EXPECT_EQ(g.ducats[1], 100 + 6 + 5 + 10 + 15 - 15 - 3);
+    // 12 cells: 6 ducats; a village 5, a town 10, a caravan 15; pay a fifth of
+    // the duke's 150 and the caravan's 30.
+    EXPECT_EQ(g.ducats[1], 100 + 6 + 5 + 10 + 15 - 30 - 6);
     EXPECT_EQ(g.fief[1], 12);
     EXPECT_EQ(g.urbanHoldings[1], 100 + 2) << "a town, and it counts as a village too";
     EXPECT_EQ(g.houseStrength[1], 150 + 30);
-    // 180 strength, 12 cells at 5, a village 20 and a town 40, a tenth of 118 ducats.
-    EXPECT_EQ(g.houseTotal[1], 180 + 60 + 20 + 40 + 11);
+    // 180 strength, 12 cells at 5, a village 20 and a town 40, a tenth of 100 ducats.
+    EXPECT_EQ(g.houseTotal[1], 180 + 60 + 20 + 40 + 10);
     EXPECT_TRUE(rig.dispatches(kDispatchUpkeep).empty()) << "4 + 6 cells needed, 12 held";
 }
 
@@ -47,7 +48,7 @@ TEST(Treasury, UrbanAreasShortOfFiefBuyWhatTheyLackWithADispatch) {
     ASSERT_EQ(upkeep.size(), 1U);
     // House 1's, costing 5 ducats for each of the 8 cells of fief it lacks.
     EXPECT_EQ(upkeep[0], (DispatchRecord{kDispatchUpkeep, 1, 8 * kShortFiefPrice, 1, 8, 0, 0}));
-    EXPECT_EQ(rig.game->ducats[1], 100 + 6 + 5 + 10 + 20 + 15 - 18 - 8 * kShortFiefPrice);
+    EXPECT_EQ(rig.game->ducats[1], 100 + 6 + 5 + 10 + 20 + 15 - 36 - 8 * kShortFiefPrice);
 }
 
 TEST(Treasury, AHouseWithNoVassalAndNoLandIsOutAndTheRestStandByTotal) {
@@ -71,11 +72,12 @@ TEST(Treasury, AHouseWithNoVassalAndNoLandIsOutAndTheRestStandByTotal) {
 
 TEST(Treasury, TreasuriesAndTotalsSaturate) {
     YearRig rig(estate());
-    rig.game->ducats[1] = 32760;
+    rig.game->ducats[1] = 32767 - 5;
+    rig.game->recruitCost[kDuke] = 10;  // a cheap duke: the estate brings in more than it pays
     rig.game->ducats[2] = -32760;
     settleTreasuries(rig.year);
     EXPECT_EQ(rig.game->ducats[1], 32767);
-    EXPECT_EQ(rig.game->ducats[2], -32765) << "the knight's pay; debt does not wrap either";
+    EXPECT_EQ(rig.game->ducats[2], -32768) << "the knight's pay; debt does not wrap either";
 
     YearRig rich(estate());
     rich.game->recruitCost[kDuke] = 32000;  // a strength beyond what the state can hold

@@ -71,6 +71,9 @@ void findWinners(const GameState& game, Outcome outcome, GameResult& result) {
             case Outcome::oneAlliance:
                 won = inGame(game, h);
                 break;
+            case Outcome::dominion:
+                won = h == winnerOf(game, outcome);
+                break;
             case Outcome::nobodyLeft:
             case Outcome::goesOn:
                 break;
@@ -89,6 +92,8 @@ GameEnd endOf(Outcome outcome) {
             return GameEnd::oneHouse;
         case Outcome::oneAlliance:
             return GameEnd::oneAlliance;
+        case Outcome::dominion:
+            return GameEnd::dominion;
         case Outcome::nobodyLeft:
             return GameEnd::nobodyLeft;
         default:

@@ -49,14 +49,15 @@ struct YearLine {
 enum class GameEnd : uint8_t {
     oneHouse,     // one house left
     oneAlliance,  // the houses left all allied
+    dominion,     // one house holds two thirds of the land
     lastYear,     // the year limit reached
     nobodyLeft,   // no house left
     unfinished,   // still going at the cap
     unsound,      // a year left the state unsound: a fault, never a result
 };
-inline constexpr int kGameEnds = 6;
+inline constexpr int kGameEnds = 7;
 inline constexpr std::array<std::string_view, kGameEnds> kGameEndNames{
-    "one house", "one alliance", "year limit", "nobody left", "unfinished", "unsound"};
+    "one house", "one alliance", "dominion", "year limit", "nobody left", "unfinished", "unsound"};
 
 struct GameResult {
     GameSetup setup;

@@ -1,0 +1,77 @@
+#include "year/Campaign.h"
+
+#include "state/RuleTables.h"
+#include "year/Vassals.h"
+
+namespace seneschal {
+
+bool houseSeat(const GameState& game, int house, MapCell& seat) {
+    const VassalTable& t = game.vassals;
+    int best = 0;
+    int rank = kKindSlots;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        const int kind = nobleKind(t.kind[v]) ? t.kind[v] : kKindSlots - 1;
+        if (best == 0 || kind < rank) {
+            best = v;
+            rank = kind;
+        }
+    }
+    if (best == 0) return false;
+    seat = {t.row[best], t.col[best]};
+    return true;
+}
+
+void chooseCampaign(const GameState& game, const HouseView& view, const LevelPlay& play,
+                    Campaign& campaign) {
+    campaign = {};
+    MapCell seat{};
+    if (!houseSeat(game, view.house, seat)) return;
+    const int houses = housesInPlay(game);
+    // The nearest cell of each kind of goal: each enemy house's land, nobody's
+    // land, the unseen; the distance first, then the first in column order.
+    constexpr int kFree = 0;
+    constexpr int kUnseen = kHouseSlots;
+    std::array<int, kHouseSlots + 1> nearest{};
+    std::array<MapCell, kHouseSlots + 1> where{};
+    nearest.fill(kMaxMapRows + kMaxMapCols);
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) {
+            const MapCell cell{r, c};
+            const int d = mapDistance(game, seat, cell);
+            const int i = cellIndex(r, c);
+            int kind = kUnseen;
+            if (view.sight[i] != 0) {
+                if (terrainMoveChance[game.terrain[i]] <= 0) continue;
+                const int owner = ownerOf(game.occupant[i]);
+                if (owner == view.house || !(owner == 0 || enemyOf(game, view.house, owner)))
+                    continue;
+                kind = owner == 0 ? kFree : owner;
+            }
+            if (d < nearest[kind]) {
+                nearest[kind] = d;
+                where[kind] = cell;
+            }
+        }
+    }
+    int chosen = -1;
+    for (int h = 1; h <= houses; ++h) {
+        if (nearest[h] > kMaxMapRows + kMaxMapCols - 1) continue;
+        if (chosen < 0) {
+            chosen = h;
+            continue;
+        }
+        // The weakest house it knows of, by what the tables show; else the nearest.
+        const bool better = play.picksItsEnemy ? game.houseStrength[h] < game.houseStrength[chosen]
+                                               : nearest[h] < nearest[chosen];
+        if (better) chosen = h;
+    }
+    if (chosen < 0 && nearest[kFree] < kMaxMapRows + kMaxMapCols) chosen = kFree;
+    if (chosen < 0 && nearest[kUnseen] < kMaxMapRows + kMaxMapCols) chosen = kUnseen;
+    if (chosen < 0) return;
+    campaign.any = true;
+    campaign.goal = where[chosen];
+    campaign.enemy = chosen >= 1 && chosen <= houses ? chosen : 0;
+}
+
+}  // namespace seneschal

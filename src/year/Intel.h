@@ -1,0 +1,54 @@
+// What a computer house knows at its turn, and no more: the cells its vassals
+// see (the sight a player's house has at its turn), the enemy vassals it sees
+// there (by kind only close up; farther off by their house's initial alone,
+// and not at all in forest), and what the houses' tables show every player
+// (each house's strength, fief, treasury and holdings, and its count of
+// dukes, barons, knights, yeomen and archers).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "state/GameState.h"
+#include "state/MapCell.h"
+
+namespace seneschal {
+
+struct SeenVassal {
+    int16_t row = 0;
+    int16_t col = 0;
+    int16_t house = 0;
+    int16_t kind = 0;   // 0: seen only from afar, its kind unknown
+    int16_t worth = 0;  // its worth, or the worth its house's vassals have on average
+};
+
+struct HouseView {
+    int house = 0;
+    // 0 unseen, 1 seen, 2 seen close up (as the orders phase's map view has it).
+    std::array<uint8_t, kMapCells> sight{};
+    std::array<SeenVassal, kRecords> enemies{};
+    int enemyCount = 0;
+    // For each cell, one more than the index of the enemy seen there; 0 for none.
+    std::array<int16_t, kMapCells> enemyAt{};
+    // The worth of the enemies seen within kThreatRange of each of the house's
+    // nobles and holdings, summed into the cell.
+    std::array<int16_t, kMapCells> threat{};
+};
+
+// Looks over the map as the house's vassals see it at the start of the year.
+void surveyHouse(const GameState& game, int house, HouseView& view);
+
+[[nodiscard]] inline bool seen(const HouseView& view, MapCell cell) {
+    return view.sight[cellIndex(cell.row, cell.col)] != 0;
+}
+// The enemy seen on the cell, or nullptr.
+[[nodiscard]] inline const SeenVassal* enemyOn(const HouseView& view, MapCell cell) {
+    const int i = view.enemyAt[cellIndex(cell.row, cell.col)];
+    return i == 0 ? nullptr : &view.enemies[i - 1];
+}
+// The owner of a seen cell's land; -1 for a cell the house does not see.
+[[nodiscard]] int seenOwner(const GameState& game, const HouseView& view, MapCell cell);
+// Whether the house sees a vassal of another house on the cell, ally or not.
+[[nodiscard]] bool seenStranger(const GameState& game, const HouseView& view, MapCell cell);
+
+}  // namespace seneschal

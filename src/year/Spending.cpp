@@ -1,0 +1,211 @@
+#include "year/Spending.h"
+
+#include "rules/HoldingRules.h"
+#include "rules/RecruitRules.h"
+#include "rules/WorkRules.h"
+#include "state/MapCell.h"
+#include "state/Numbers.h"
+#include "state/RuleTables.h"
+#include "year/CellSquare.h"
+#include "year/Treasury.h"
+#include "year/Vassals.h"
+
+namespace seneschal {
+
+namespace {
+
+class QuietListReports final : public ListReports {};
+
+const LevelPlay& playOf(const Year& year, int house) {
+    return levelPlay[year.work.level[house]];
+}
+
+// The first cell that key C would accept on or next to a duke or baron of the
+// house, the noble's own cell first.
+bool findChateauSite(const GameState& game, int house, MapCell& site) {
+    const VassalTable& t = game.vassals;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (t.kind[v] != kDuke && t.kind[v] != kBaron) continue;
+        for (int k = 0; k < 9; ++k) {
+            // The noble's cell (keypad 5) first, then its neighbours in keypad order.
+            const int digit = k == 0 ? 5 : (k <= 4 ? k : k + 1);
+            const MapCell cell =
+                wrapCell(game, t.row[v] + dirRowStep[digit], t.col[v] + dirColStep[digit]);
+            const int terrain = game.terrainAt(cell.row, cell.col);
+            if (workRefusal(game, house, kWorkChateau, cell.row, cell.col) == WorkRefusal::none &&
+                chateauRefusal(game, house, cell.row, cell.col, terrain) == ChateauRefusal::none) {
+                site = cell;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void foundChateauAt(GameState& game, int house, MapCell site) {
+    game.terrainAt(site.row, site.col) = kCastle;
+    game.ducats[house] = sat16(game.ducats[house] - workCost[kWorkChateau]);
+    addHoldings(game, house, kChateauUnit);
+}
+
+// Whether the fief would still feed the urban areas with one more of the plan's kind.
+bool fiefFeeds(const GameState& game, int house, const UrbanPlan& plan) {
+    const HouseCount n = countHouse(game, house);
+    int need = fiefNeeded(n) + holdingUpkeep[plan.building];
+    if (plan.building == kTown) need -= holdingUpkeep[kVillage];
+    return n.fief >= need;
+}
+
+// What the house has and needs when it recruits.
+struct Muster {
+    int vassals = 0;
+    int nobles = 0;
+    int knights = 0;
+    int archers = 0;
+    int sieges = 0;
+    int wizards = 0;
+    int threatened = 0;  // nobles and holdings with enemies near
+    bool wallsNear = false;
+    int nobleCommands = 0;
+};
+
+// Whether the house sees enemy walls within kSiegeRange of the cell.
+bool wallsWithin(const GameState& game, const HouseView& view, MapCell at) {
+    return findInSquare(game, at, kSiegeRange, [&](MapCell cell) {
+        const int owner = seenOwner(game, view, cell);
+        return owner > 0 && walledTerrain(game.terrainAt(cell.row, cell.col)) &&
+               enemyOf(game, view.house, owner);
+    });
+}
+
+Muster musterHouse(const GameState& game, const HouseView& view, const Campaign& campaign) {
+    Muster m;
+    const VassalTable& t = game.vassals;
+    int v = t.next[view.house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        ++m.vassals;
+        const int kind = t.kind[v];
+        m.knights += kind == kKnight ? 1 : 0;
+        m.archers += kind == kArcher ? 1 : 0;
+        m.sieges += kind == kSiege ? 1 : 0;
+        m.wizards += kind == kWizard ? 1 : 0;
+        if (!nobleKind(kind)) continue;
+        ++m.nobles;
+        const MapCell at{t.row[v], t.col[v]};
+        if (view.threat[cellIndex(at.row, at.col)] > 0) ++m.threatened;
+        if (!m.wallsNear) m.wallsNear = wallsWithin(game, view, at);
+    }
+    if (campaign.any && walledTerrain(game.terrainAt(campaign.goal.row, campaign.goal.col)) &&
+        campaign.enemy != 0) {
+        m.wallsNear = true;
+    }
+    return m;
+}
+
+// The kind the house lacks most (docs/year.md), or 0 when it wants none.
+int kindWanted(const Year& year, int house, const Muster& m) {
+    const GameState& game = year.game;
+    const LevelPlay& play = playOf(year, house);
+    if (play.answersThreats && m.threatened > m.archers) return kArcher;
+    if (m.wallsNear && m.sieges < kSiegeEngines && kindOffered(kSiege, game.difficulty))
+        return kSiege;
+    if (m.nobleCommands < play.knightsPerYear) return kKnight;
+    if (play.elevates && m.wizards == 0 && kindOffered(kWizard, game.difficulty) &&
+        game.ducats[house] > kWizardTreasury) {
+        return kWizard;
+    }
+    return kYeoman;
+}
+
+void count(Muster& m, int kind) {
+    ++m.vassals;
+    if (kind == kKnight) {
+        ++m.knights;
+        ++m.nobleCommands;
+    }
+    m.archers += kind == kArcher ? 1 : 0;
+    m.sieges += kind == kSiege ? 1 : 0;
+    m.wizards += kind == kWizard ? 1 : 0;
+}
+
+// The records a house may fill: the vassal records shared among the houses in the game.
+int recordShare(const GameState& game) {
+    int inPlay = 0;
+    for (int h = 1; h <= housesInPlay(game); ++h) inPlay += inGame(game, h) ? 1 : 0;
+    return inPlay == 0 ? 0 : (kRecords - 1 - housesInPlay(game)) / inPlay;
+}
+
+// Of the cells beside noble v where key A would take a recruit, the one nearest
+// where the kind is wanted: an archer by the threat, anyone else toward the
+// campaign. False when there is none.
+bool recruitCell(const GameState& game, const HouseView& view, const Campaign& campaign, int v,
+                 int kind, MapCell& best) {
+    const VassalTable& t = game.vassals;
+    const MapCell at{t.row[v], t.col[v]};
+    int bestScore = -1;
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (digit == 5) continue;
+        const MapCell cell = wrapCell(game, at.row + dirRowStep[digit], at.col + dirColStep[digit]);
+        if (recruitRefusal(game, view.house, cell.row, cell.col) != RecruitRefusal::none) continue;
+        int score = 100;
+        if (kind == kArcher) {
+            score += view.threat[cellIndex(cell.row, cell.col)] / 10;
+        } else if (campaign.any) {
+            score -= mapDistance(game, cell, campaign.goal);
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = cell;
+        }
+    }
+    return bestScore >= 0;
+}
+
+}  // namespace
+
+void buildForHouse(Year& year, int house) {
+    GameState& game = year.game;
+    // Keys C and V are refused at the first difficulty.
+    if (game.difficulty <= 1) return;
+    if (!hasChateau(game, house)) {
+        MapCell site{};
+        if (game.ducats[house] >= workCost[kWorkChateau] + kChateauReserve &&
+            findChateauSite(game, house, site)) {
+            foundChateauAt(game, house, site);
+        }
+        return;
+    }
+    if (game.ducats[house] < workCost[kWorkTown] + kUrbanReserve) return;
+    const UrbanPlan plan = planUrbanArea(game, house);
+    if (plan.refusal != UrbanRefusal::none || !fiefFeeds(game, house, plan)) return;
+    buildUrbanArea(game, house, plan);
+}
+
+void recruitForHouse(Year& year, int house, const HouseView& view, const Campaign& campaign) {
+    GameState& game = year.game;
+    const LevelPlay& play = playOf(year, house);
+    Muster m = musterHouse(game, view, campaign);
+    const int share = recordShare(game);
+    // The nobles in list order, taken before the recruits join the list.
+    const VassalTable& t = game.vassals;
+    int n = 0;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (nobleKind(t.kind[v])) year.work.movers[n++] = static_cast<int16_t>(v);
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int recruits = 0; recruits < kRecruitsPerNoble; ++recruits) {
+            if (m.vassals >= share) return;
+            const int kind = kindWanted(year, house, m);
+            if (game.ducats[house] - game.recruitCost[kind] < play.reserve) return;
+            MapCell cell{};
+            if (!recruitCell(game, view, campaign, year.work.movers[i], kind, cell)) break;
+            QuietListReports reports;
+            if (enlistVassal(game, house, kind, cell.row, cell.col, reports) == 0) return;
+            count(m, kind);
+        }
+    }
+}
+
+}  // namespace seneschal
