@@ -102,8 +102,10 @@ inline constexpr int kHousesForLeague = 3;
 // A computer house breaks with an ally whose total is more than this many times its own.
 inline constexpr int kAllyTooStrong = 2;
 
-// A house that holds this many thirds of all the land the houses in play hold wins.
+// A house that holds this many thirds of all the land the houses in play hold
+// wins, once its land is at least the map's cells over kDominionMapShare.
 inline constexpr int kDominionThirds = 2;
+inline constexpr int kDominionMapShare = 3;
 
 // News: the dispatches one year keeps.
 inline constexpr int kMaxDispatches = 512;
@@ -111,12 +113,13 @@ inline constexpr int kMaxDispatches = 512;
 // The computer houses' measures.
 inline constexpr int kChateauReserve = 40;   // ducats kept beyond the chateau's price
 inline constexpr int kUrbanReserve = 60;     // ducats kept beyond a village's or town's price
-inline constexpr int kRecruitsPerNoble = 3;  // recruits beside one noble in a year
 inline constexpr int kThreatRange = 4;       // an enemy this near a noble or holding threatens it
-inline constexpr int kSiegeRange = 9;    // enemy walls this near a noble call for a siege engine
-inline constexpr int kSiegeEngines = 2;  // the most siege engines a house keeps
-inline constexpr int kWizardTreasury =
-    400;  // ducats above which a house takes a wizard (difficulty 4)
+inline constexpr int kSiegeRange = 9;        // enemy walls this near a noble call for a siege
+inline constexpr int kSiegeEngines = 2;      // the most siege engines a house keeps
+inline constexpr int kWizardTreasury = 400;  // ducats above which it takes a wizard (difficulty 4)
+inline constexpr int kNoblesToRecruitBeside = 3;  // below it a house at peace takes knights too
+inline constexpr int kYearsOfShortfall = 5;       // a treasury that bears a recruit's pay so long
+inline constexpr int kVassalsPerKnight = 4;  // a house at peace keeps a knight for so many vassals
 
 // The levels a computer house plays at (docs/playing.md): what each level's
 // houses do beyond what every level does (take land, fight what they can beat,
@@ -130,17 +133,18 @@ struct LevelPlay {
     bool worksLand;      // turns yeomen into siege engines by walls, plants forest round its nobles
     int16_t reserve;     // ducats it keeps back from recruits
     int16_t attackOdds;  // the least chance of winning, in percent, it attacks at (when it judges)
-    int16_t lookPercent;     // how far it looks, in percent of what its vassals could look over
-    int16_t knightsPerYear;  // knights it recruits in a year, of its two noble commands
+    int16_t lookPercent;       // how far it looks, in percent of what its vassals could look over
+    int16_t knightsPerYear;    // knights it recruits in a year, of its two noble commands
+    int16_t recruitsPerNoble;  // recruits it takes beside one noble in a year
 };
 // clang-format off
-//                                      odds  threat gather enemy elevate works reserve odds look knights
+//                                      odds  threat gather enemy elevate works reserve odds look knights recruits
 inline constexpr std::array<LevelPlay, 5> levelPlay{{
     {},
-    /* 1 timid    */ {false, false, false, false, false, false, 80,     0,   50,  1},
-    /* 2 steady   */ {true,  true,  false, false, false, false, 50,     60,  100, 1},
-    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  30,     55,  100, 2},
-    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  20,     50,  100, 2},
+    /* 1 timid    */ {false, false, false, false, false, false, 80,     0,   50,  1,      2},
+    /* 2 steady   */ {true,  true,  false, false, false, false, 50,     60,  100, 1,      3},
+    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  30,     55,  100, 2,      5},
+    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  20,     50,  100, 2,      8},
 }};
 // clang-format on
 
@@ -171,8 +175,8 @@ inline constexpr std::array<KindAim, 9> kindAim{{
 // What a cell is worth to a computer house's vassal going there, as it weighs
 // the eight lines of its orders.
 inline constexpr int kValueFreeCell = 10;   // nobody's land claimed on the way
-inline constexpr int kValueEnemyCell = 8;   // another house's land taken on the way
-inline constexpr int kValueUnseenCell = 3;  // a cell its house cannot see: to look
+inline constexpr int kValueEnemyCell = 12;  // another house's land taken on the way
+inline constexpr int kValueUnseenCell = 6;  // a cell its house cannot see: to look
 inline constexpr int kValueVillage = 60;    // an enemy village taken
 inline constexpr int kValueWalls = 140;     // an enemy town or castle taken
 inline constexpr int kValueNoble = 120;     // more for capturing a duke, baron or knight

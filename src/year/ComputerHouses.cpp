@@ -15,6 +15,7 @@ void playComputerHouse(Year& year, int house) {
     surveyHouse(year.game, house, view);
     Campaign campaign;
     chooseCampaign(year.game, view, levelPlay[year.work.level[house]], campaign);
+    markFront(year.game, campaign.enemy, view);
     buildForHouse(year, house);
     recruitForHouse(year, house, view, campaign);
     orderHouse(year, house, view, campaign);

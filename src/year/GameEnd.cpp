@@ -92,7 +92,11 @@ Outcome judgeGame(const GameState& game, const YearRecord& year) {
     if (left == 0) return Outcome::nobodyLeft;
     if (left == 1) return Outcome::oneHouse;
     if (allAllied) return Outcome::oneAlliance;
-    if (land > 0 && kDominionThirds * land <= 3L * largest) return Outcome::dominion;
+    const long cells = static_cast<long>(game.mapRows) * game.mapCols;
+    if (land > 0 && kDominionThirds * land <= 3L * largest &&
+        kDominionMapShare * largest >= cells) {
+        return Outcome::dominion;
+    }
     if (year.yearLimit > 0 && year.gameYear >= year.yearLimit) return Outcome::lastYear;
     return Outcome::goesOn;
 }

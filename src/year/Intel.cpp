@@ -97,13 +97,75 @@ void weighThreats(const GameState& game, HouseView& view) {
     }
 }
 
+// Whether the house knows it cannot cross the cell: ground no one crosses, or
+// an ally's land, as far as it sees.
+bool knownClosed(const GameState& game, const HouseView& view, int i) {
+    if (view.sight[i] == 0) return false;
+    if (terrainMoveChance[game.terrain[i]] <= 0) return true;
+    const int owner = ownerOf(game.occupant[i]);
+    return owner != 0 && owner != view.house && allied(game, view.house, owner);
+}
+
+// Steps from every cell to the nearest source (the cells it was given at 0),
+// in king's moves round the cells the house knows closed.
+void spread(const GameState& game, HouseView& view, std::array<int16_t, kMapCells>& field,
+            int sources) {
+    int head = 0;
+    int tail = sources;
+    while (head < tail) {
+        const int i = view.queue[head++];
+        const MapCell at{i % kMapStride, i / kMapStride};
+        for (int digit = 1; digit <= 9; ++digit) {
+            if (digit == 5) continue;
+            const MapCell next = neighbourOf(game, at, dirRowStep[digit], dirColStep[digit]);
+            const int n = cellIndex(next.row, next.col);
+            if (field[n] != kFar || knownClosed(game, view, n)) continue;
+            field[n] = static_cast<int16_t>(field[i] + 1);
+            view.queue[tail++] = static_cast<int16_t>(n);
+        }
+    }
+}
+
+void markFrontier(const GameState& game, HouseView& view) {
+    view.frontier.fill(kFar);
+    int sources = 0;
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) {
+            const int i = cellIndex(r, c);
+            if (knownClosed(game, view, i)) continue;
+            const int owner = ownerOf(game.occupant[i]);
+            if (view.sight[i] != 0 && owner == view.house) continue;
+            view.frontier[i] = 0;
+            view.queue[sources++] = static_cast<int16_t>(i);
+        }
+    }
+    spread(game, view, view.frontier, sources);
+}
+
 }  // namespace
+
+void markFront(const GameState& game, int enemy, HouseView& view) {
+    view.front.fill(kFar);
+    if (enemy <= 0) return;
+    int sources = 0;
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) {
+            const int i = cellIndex(r, c);
+            if (view.sight[i] == 0 || ownerOf(game.occupant[i]) != enemy) continue;
+            if (terrainMoveChance[game.terrain[i]] <= 0) continue;
+            view.front[i] = 0;
+            view.queue[sources++] = static_cast<int16_t>(i);
+        }
+    }
+    spread(game, view, view.front, sources);
+}
 
 void surveyHouse(const GameState& game, int house, HouseView& view) {
     view.house = house;
     houseSight(game, house, view);
     listEnemies(game, view);
     weighThreats(game, view);
+    markFrontier(game, view);
 }
 
 int seenOwner(const GameState& game, const HouseView& view, MapCell cell) {

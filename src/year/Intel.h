@@ -30,10 +30,24 @@ struct HouseView {
     int enemyCount = 0;
     // For each cell, one more than the index of the enemy seen there; 0 for none.
     std::array<int16_t, kMapCells> enemyAt{};
-    // The worth of the enemies seen within kThreatRange of each of the house's
-    // nobles and holdings, summed into the cell.
+    // The worth of the enemies seen within kThreatRange of each cell, summed.
     std::array<int16_t, kMapCells> threat{};
+    // Steps, in king's moves round what the house knows cannot be crossed, from
+    // each cell to the nearest land it could take (nobody's or an enemy's, seen,
+    // or a cell it does not see): where vassals with nothing better go.
+    std::array<int16_t, kMapCells> frontier{};
+    // The same to the nearest seen land of the house the campaign goes against
+    // (Campaign.h); all far when it goes against nobody.
+    std::array<int16_t, kMapCells> front{};
+    // The cells the searches above hold in hand.
+    std::array<int16_t, kMapCells> queue{};
 };
+
+// How far a field counts a cell it cannot reach.
+inline constexpr int16_t kFar = 32000;
+
+// Fills view.front for the campaign against the house enemy (0: none).
+void markFront(const GameState& game, int enemy, HouseView& view);
 
 // Looks over the map as the house's vassals see it at the start of the year.
 void surveyHouse(const GameState& game, int house, HouseView& view);

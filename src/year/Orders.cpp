@@ -167,11 +167,19 @@ int endValue(const Houses& h, int v, MapCell cell) {
     return value;
 }
 
+// How much nearer the place brings v to where it marches: knights and siege
+// engines to the campaign's enemy when there is one, everyone else (and they
+// too without a campaign) to the nearest land to take.
 int marchValue(const Houses& h, int v, MapCell here, MapCell cell) {
-    const KindAim& aim = kindAim[h.game.vassals.kind[v]];
-    if (!aim.marches || !h.campaign.any) return 0;
-    return kMarchPerCell * (mapDistance(h.game, here, h.campaign.goal) -
-                            mapDistance(h.game, cell, h.campaign.goal));
+    const int kind = h.game.vassals.kind[v];
+    if (!kindAim[kind].marches) return 0;
+    const auto& field = h.campaign.enemy != 0 && (kind == kKnight || kind == kSiege)
+                            ? h.view.front
+                            : h.view.frontier;
+    const int from = field[cellIndex(here.row, here.col)];
+    const int to = field[cellIndex(cell.row, cell.col)];
+    if (from >= kFar || to >= kFar) return 0;
+    return kMarchPerCell * (from - to);
 }
 
 // Land claimed by stepping onto the cell.

@@ -1,5 +1,7 @@
 #include "year/Spending.h"
 
+#include <algorithm>
+
 #include "rules/HoldingRules.h"
 #include "rules/RecruitRules.h"
 #include "rules/WorkRules.h"
@@ -59,6 +61,7 @@ bool fiefFeeds(const GameState& game, int house, const UrbanPlan& plan) {
 
 // What the house has and needs when it recruits.
 struct Muster {
+    int net = 0;  // what next year would bring in, less its pay and its urban areas' upkeep
     int vassals = 0;
     int nobles = 0;
     int knights = 0;
@@ -81,6 +84,9 @@ bool wallsWithin(const GameState& game, const HouseView& view, MapCell at) {
 
 Muster musterHouse(const GameState& game, const HouseView& view, const Campaign& campaign) {
     Muster m;
+    const HouseCount count = countHouse(game, view.house);
+    m.net =
+        incomeOf(count) - count.pay - kShortFiefPrice * std::max(0, fiefNeeded(count) - count.fief);
     const VassalTable& t = game.vassals;
     int v = t.next[view.house];
     for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
@@ -104,13 +110,17 @@ Muster musterHouse(const GameState& game, const HouseView& view, const Campaign&
 }
 
 // The kind the house lacks most (docs/year.md), or 0 when it wants none.
-int kindWanted(const Year& year, int house, const Muster& m) {
+int kindWanted(const Year& year, int house, const Muster& m, const Campaign& campaign) {
     const GameState& game = year.game;
     const LevelPlay& play = playOf(year, house);
     if (play.answersThreats && m.threatened > m.archers) return kArcher;
     if (m.wallsNear && m.sieges < kSiegeEngines && kindOffered(kSiege, game.difficulty))
         return kSiege;
-    if (m.nobleCommands < play.knightsPerYear) return kKnight;
+    // Knights for war, or to have nobles enough to recruit beside; land is
+    // taken more cheaply by yeomen.
+    const bool atWar = campaign.enemy != 0 || m.nobles < kNoblesToRecruitBeside ||
+                       kVassalsPerKnight * m.knights < m.vassals;
+    if (atWar && m.nobleCommands < play.knightsPerYear) return kKnight;
     if (play.elevates && m.wizards == 0 && kindOffered(kWizard, game.difficulty) &&
         game.ducats[house] > kWizardTreasury) {
         return kWizard;
@@ -118,7 +128,21 @@ int kindWanted(const Year& year, int house, const Muster& m) {
     return kYeoman;
 }
 
-void count(Muster& m, int kind) {
+// Whether the house can keep a recruit of the kind: its price within the
+// treasury above the reserve, and its pay within what the house brings in, or
+// a treasury that bears the shortfall for five years. A yeoman pays its way
+// with the land it takes.
+bool canKeep(const GameState& game, int house, const Muster& m, int kind, int reserve) {
+    const int price = game.recruitCost[kind];
+    const int left = game.ducats[house] - price;
+    if (left < reserve) return false;
+    if (kind == kYeoman) return true;
+    const int net = m.net - std::max(0, price / kPayDivisor);
+    return net >= 0 || left + kYearsOfShortfall * net >= reserve;
+}
+
+void count(const GameState& game, Muster& m, int kind) {
+    m.net -= std::max(0, game.recruitCost[kind] / kPayDivisor);
     ++m.vassals;
     if (kind == kKnight) {
         ++m.knights;
@@ -195,15 +219,17 @@ void recruitForHouse(Year& year, int house, const HouseView& view, const Campaig
         if (nobleKind(t.kind[v])) year.work.movers[n++] = static_cast<int16_t>(v);
     }
     for (int i = 0; i < n; ++i) {
-        for (int recruits = 0; recruits < kRecruitsPerNoble; ++recruits) {
+        for (int recruits = 0; recruits < play.recruitsPerNoble; ++recruits) {
             if (m.vassals >= share) return;
-            const int kind = kindWanted(year, house, m);
-            if (game.ducats[house] - game.recruitCost[kind] < play.reserve) return;
+            int kind = kindWanted(year, house, m, campaign);
+            // What it cannot keep gives way to a yeoman, the cheapest to keep.
+            if (!canKeep(game, house, m, kind, play.reserve)) kind = kYeoman;
+            if (!canKeep(game, house, m, kind, play.reserve)) return;
             MapCell cell{};
             if (!recruitCell(game, view, campaign, year.work.movers[i], kind, cell)) break;
             QuietListReports reports;
             if (enlistVassal(game, house, kind, cell.row, cell.col, reports) == 0) return;
-            count(m, kind);
+            count(game, m, kind);
         }
     }
 }

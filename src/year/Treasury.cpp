@@ -18,11 +18,15 @@ int16_t urbanHoldingsOf(const HouseCount& n) {
                  (n.villages + n.towns) * kVillageUnit);
 }
 
+}  // namespace
+
 int incomeOf(const HouseCount& n) {
     return n.fief / kFiefPerDucat + n.villages * holdingIncome[kVillage] +
            n.towns * holdingIncome[kTown] + n.castles * holdingIncome[kCastle] +
            n.caravans * kCaravanIncome;
 }
+
+namespace {
 
 void payUpkeep(Year& year, int house, const HouseCount& n) {
     const int lacking = fiefNeeded(n) - n.fief;

@@ -20,6 +20,8 @@ struct HouseCount {
 };
 
 [[nodiscard]] HouseCount countHouse(const GameState& game, int house);
+// What the year brings the house in, before its vassals' pay.
+[[nodiscard]] int incomeOf(const HouseCount& count);
 // The house's total (houseTotalOf) with this count and treasury, in full.
 [[nodiscard]] int totalOf(const HouseCount& count, int ducats);
 // The fief a house's urban areas need: their upkeep in cells.

@@ -61,7 +61,7 @@ TEST(ComputerHouses, RecruitOnlyWhereKeyAWouldAndPayTheUsualPrices) {
         spent += s.recruitCost[s.vassals.kind[v]];
         EXPECT_EQ(s.vassals.orderRow[v], -1);
     }
-    EXPECT_EQ(cells.size(), static_cast<size_t>(kRecruitsPerNoble));
+    EXPECT_EQ(cells.size(), 5U) << "every cell beside the duke where key A would take one";
     for (const auto& [r, c] : cells) {
         EXPECT_TRUE(std::max(std::abs(r - 5), std::abs(c - 5)) == 1) << r << "," << c;
         EXPECT_FALSE((r == 4 && c >= 4 && c <= 6)) << r << "," << c;
