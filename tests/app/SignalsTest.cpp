@@ -34,7 +34,7 @@ TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
     const std::string state = dir.file("game.state");
     ASSERT_EQ(
         runProgram(kStateTool, {"new", "--seed", "3", "--houses", "4", "--players", "0", "--rows",
-                                "20", "--cols", "30", "--difficulty", "3", "-o", state})
+                                "40", "--cols", "60", "--difficulty", "3", "-o", state})
             .status,
         0);
     const std::vector<uint8_t> first = readBytes(state);

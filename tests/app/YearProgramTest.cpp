@@ -57,7 +57,7 @@ class YearProgram : public ::testing::Test {
     // A small world of four houses, two of them computer houses, soon at war.
     void SetUp() override {
         ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "3", "--houses", "4", "--players", "2",
-                                          "--rows", "14", "--cols", "20", "--difficulty", "3",
+                                          "--rows", "30", "--cols", "20", "--difficulty", "3",
                                           "--years", "20", "-o", state_})
                       .status,
                   0);
