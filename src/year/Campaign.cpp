@@ -31,7 +31,7 @@ void chooseCampaign(const GameState& game, const HouseView& view, const LevelPla
     // The nearest cell of each kind of goal: each enemy house's land, nobody's
     // land, the unseen; the distance first, then the first in column order.
     constexpr int kFree = 0;
-    constexpr int kUnseen = kHouseSlots;
+    constexpr int kUnseenGoal = kHouseSlots;
     std::array<int, kHouseSlots + 1> nearest{};
     std::array<MapCell, kHouseSlots + 1> where{};
     nearest.fill(kMaxMapRows + kMaxMapCols);
@@ -40,7 +40,7 @@ void chooseCampaign(const GameState& game, const HouseView& view, const LevelPla
             const MapCell cell{r, c};
             const int d = mapDistance(game, seat, cell);
             const int i = cellIndex(r, c);
-            int kind = kUnseen;
+            int kind = kUnseenGoal;
             if (view.sight[i] != 0) {
                 if (terrainMoveChance[game.terrain[i]] <= 0) continue;
                 const int owner = ownerOf(game.occupant[i]);
@@ -67,7 +67,7 @@ void chooseCampaign(const GameState& game, const HouseView& view, const LevelPla
         if (better) chosen = h;
     }
     if (chosen < 0 && nearest[kFree] < kMaxMapRows + kMaxMapCols) chosen = kFree;
-    if (chosen < 0 && nearest[kUnseen] < kMaxMapRows + kMaxMapCols) chosen = kUnseen;
+    if (chosen < 0 && nearest[kUnseenGoal] < kMaxMapRows + kMaxMapCols) chosen = kUnseenGoal;
     if (chosen < 0) return;
     campaign.any = true;
     campaign.goal = where[chosen];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/SightRules.h"
 #include "state/RuleTables.h"
 #include "state/YearTables.h"
 #include "year/CellSquare.h"
@@ -10,35 +11,6 @@
 namespace seneschal {
 
 namespace {
-
-// The sight of a house's vassals, as the orders phase computes it at the
-// house's turn: each vassal sees the square of its kind's sight (two more on a
-// mountain) and its own 3 x 3 block close up.
-void houseSight(const GameState& game, int house, HouseView& view) {
-    view.sight.fill(0);
-    if (game.houseControl[house] == -1) {
-        for (int c = 0; c < game.mapCols; ++c) {
-            for (int r = 0; r < game.mapRows; ++r) view.sight[cellIndex(r, c)] = 1;
-        }
-    }
-    const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        const MapCell at{t.row[v], t.col[v]};
-        const int kind = t.kind[v];
-        int reach = kind >= 1 && kind <= 8 ? kindSight[kind] : 0;
-        if (game.terrainAt(at.row, at.col) == kMountain) reach += 2;
-        forEachInSquare(game, at, reach, [&](MapCell cell) {
-            uint8_t& level = view.sight[cellIndex(cell.row, cell.col)];
-            if (level == 2) return;
-            const int dr = std::abs(cell.row - at.row);
-            const int dc = std::abs(cell.col - at.col);
-            const bool close =
-                (dr <= 1 || dr >= game.mapRows - 1) && (dc <= 1 || dc >= game.mapCols - 1);
-            level = close ? 2 : 1;
-        });
-    }
-}
 
 // What a house's vassal seen from afar is taken to be worth: the average of
 // its house's, from the strength its table shows and the vassals it counts.
@@ -69,12 +41,12 @@ void listEnemies(const GameState& game, HouseView& view) {
                 !enemyOf(game, view.house, owner))
                 continue;
             // Far off, a vassal in forest is hidden, and any other shows its house alone.
-            if (view.sight[i] == 1 && game.terrain[i] == kForest) continue;
+            if (view.sight[i] == kSeen && game.terrain[i] == kForest) continue;
             if (owner < 1 || owner > kMaxHouses) continue;
             SeenVassal& e = view.enemies[view.enemyCount];
             e = {static_cast<int16_t>(r), static_cast<int16_t>(c), static_cast<int16_t>(owner), 0,
                  average[owner]};
-            if (view.sight[i] == 2) {
+            if (view.sight[i] == kSeenClose) {
                 e.kind = static_cast<int16_t>(kindOf(code));
                 e.worth = static_cast<int16_t>(worthOf(game, e.kind));
             }
@@ -162,7 +134,7 @@ void markFront(const GameState& game, int enemy, HouseView& view) {
 
 void surveyHouse(const GameState& game, int house, HouseView& view) {
     view.house = house;
-    houseSight(game, house, view);
+    fillHouseSight(game, house, view.sight);
     listEnemies(game, view);
     weighThreats(game, view);
     markFrontier(game, view);
@@ -178,7 +150,7 @@ bool seenStranger(const GameState& game, const HouseView& view, MapCell cell) {
     if (view.sight[i] == 0) return false;
     const int code = game.occupant[i];
     if (kindOf(code) == kNoVassal || ownerOf(code) == view.house) return false;
-    return view.sight[i] == 2 || game.terrain[i] != kForest;
+    return view.sight[i] == kSeenClose || game.terrain[i] != kForest;
 }
 
 }  // namespace seneschal

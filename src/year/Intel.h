@@ -11,6 +11,7 @@
 
 #include "state/GameState.h"
 #include "state/MapCell.h"
+#include "state/SightLayer.h"
 
 namespace seneschal {
 
@@ -24,8 +25,9 @@ struct SeenVassal {
 
 struct HouseView {
     int house = 0;
-    // 0 unseen, 1 seen, 2 seen close up (as the orders phase's map view has it).
-    std::array<uint8_t, kMapCells> sight{};
+    // What it sees, as the orders phase's map view would show it (kUnseen,
+    // kSeen, kSeenClose).
+    SightLayer sight{};
     std::array<SeenVassal, kRecords> enemies{};
     int enemyCount = 0;
     // For each cell, one more than the index of the enemy seen there; 0 for none.

@@ -347,13 +347,7 @@ void planAttacks(Houses& h, std::span<int16_t> vassals, std::array<uint8_t, kRec
 }  // namespace
 
 void giveKeyOrder(GameState& game, int v, int digit, int distance) {
-    VassalTable& t = game.vassals;
-    const int d = digit == kHold ? 0 : distance;
-    const MapCell target =
-        wrapCell(game, t.row[v] + d * dirRowStep[digit], t.col[v] + d * dirColStep[digit]);
-    t.orderRow[v] = static_cast<int16_t>(target.row);
-    t.orderCol[v] = static_cast<int16_t>(target.col);
-    t.orderDir[v] = static_cast<int16_t>(digit);
+    setMoveOrder(game, v, orderTarget(game, v, digit, distance), digit);
 }
 
 void orderHouse(Year& year, int house, const HouseView& view, const Campaign& campaign) {
@@ -377,12 +371,7 @@ void orderHouse(Year& year, int house, const HouseView& view, const Campaign& ca
         const int kind = t.kind[v];
         if (kind == kWizard) {
             // Key 0 on a wizard: it draws its own move, once.
-            if (t.orderRow[v] < 0) {
-                const MapCell target = wizardOwnTarget(game, year.random, t.row[v], t.col[v]);
-                game.vassals.orderRow[v] = static_cast<int16_t>(target.row);
-                game.vassals.orderCol[v] = static_cast<int16_t>(target.col);
-                game.vassals.orderDir[v] = 0;
-            }
+            if (t.orderRow[v] < 0) orderWizard(game, year.random, v);
             continue;
         }
         const Place place = bestPlace(h, v);
