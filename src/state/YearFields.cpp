@@ -31,11 +31,11 @@ bool readScalar(const StateFileLayout& layout, std::string_view name, int16_t& v
 }
 
 void writeNumbers(StateFileLayout& layout, std::string_view name, std::span<const int16_t> values) {
-    // At most one house's worth of values: kept on the stack, so that marking
-    // the state at the hand-over (a field already there, written in place)
-    // takes no memory.
-    std::array<uint8_t, 2 * kHouseSlots> data{};
-    const size_t n = std::min(values.size(), static_cast<size_t>(kHouseSlots));
+    // At most a 7 x 7 table of values: kept on the stack, so that marking the
+    // state at the hand-over (a field already there, written in place) takes
+    // no memory.
+    std::array<uint8_t, 2 * kAllianceCells> data{};
+    const size_t n = std::min(values.size(), static_cast<size_t>(kAllianceCells));
     for (size_t i = 0; i < n; ++i) {
         const auto bits = static_cast<uint16_t>(values[i]);
         data[2 * i] = static_cast<uint8_t>(bits);
@@ -81,6 +81,8 @@ YearRecord readYearRecord(const StateFileLayout& layout) {
     if (readScalar(layout, kYearLimitField, value) && value >= 0) year.yearLimit = value;
     // Levels out of range read as the usual one (levelOf); they are kept as read.
     (void)readNumbers(layout, kHouseLevelField, year.houseLevel);
+    (void)readNumbers(layout, kPactOfferField, year.pactOffer);
+    (void)readNumbers(layout, kPactAnswerField, year.pactAnswer);
     return year;
 }
 
@@ -100,6 +102,12 @@ void writeYearRecord(StateFileLayout& layout, const YearRecord& year) {
     writeScalar(layout, kGameYearField, year.gameYear);
     writeScalar(layout, kYearLimitField, year.yearLimit);
     writeNumbers(layout, kHouseLevelField, year.houseLevel);
+    writeNumbers(layout, kPactOfferField, year.pactOffer);
+    writeNumbers(layout, kPactAnswerField, year.pactAnswer);
+}
+
+void writePactAnswers(StateFileLayout& layout, std::span<const int16_t, kAllianceCells> answers) {
+    writeNumbers(layout, kPactAnswerField, answers);
 }
 
 void markPhaseDue(StateFileLayout& layout, PhaseDue due) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "state/GameState.h"
@@ -28,6 +29,12 @@ struct YearRecord {
     // The strength each computer house plays at (docs/playing.md), by house:
     // 1 the weakest up to kStrongestLevel; 0 or missing means kUsualLevel.
     std::array<int16_t, kHouseSlots> houseLevel{};
+    // Pacts a computer house offers a player's house, and the players' answers
+    // (docs/year.md): entry 7h + j of pactOffer is 1 when house h offers house
+    // j a pact; entry 7j + h of pactAnswer is 1 when house j takes it. Only the
+    // year makes a pact of them.
+    std::array<int16_t, kAllianceCells> pactOffer{};
+    std::array<int16_t, kAllianceCells> pactAnswer{};
 };
 
 // The computer houses' levels of play.
@@ -48,6 +55,8 @@ inline constexpr const char* kPhaseDueField = "phaseDue";
 inline constexpr const char* kGameYearField = "gameYear";
 inline constexpr const char* kYearLimitField = "yearLimit";
 inline constexpr const char* kHouseLevelField = "houseLevel";
+inline constexpr const char* kPactOfferField = "pactOffer";
+inline constexpr const char* kPactAnswerField = "pactAnswer";
 
 // The year fields of a state as read. A field that is missing, of another shape
 // or out of range takes its default; present is true when phaseDue is there.
@@ -59,6 +68,8 @@ inline constexpr const char* kHouseLevelField = "houseLevel";
 // Sets the year fields in the layout, in their place when they are there,
 // added after the rest otherwise.
 void writeYearRecord(StateFileLayout& layout, const YearRecord& year);
+// The players' answers to the pacts offered them, as the orders phase keeps them.
+void writePactAnswers(StateFileLayout& layout, std::span<const int16_t, kAllianceCells> answers);
 // Only phaseDue, and only when the state has it: what the orders phase changes
 // at its hand-over, so that a state without year fields goes out as it came.
 void markPhaseDue(StateFileLayout& layout, PhaseDue due);

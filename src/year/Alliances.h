@@ -9,6 +9,10 @@ namespace seneschal {
 
 void weighAlliances(Year& year);
 
+// The pacts that players' houses took when they were offered: made before the
+// year moves, while the offer stands and both houses are in the game.
+void honourAnswers(Year& year);
+
 // Makes or ends the pact of two houses, both ways.
 void setPact(GameState& game, int a, int b, bool allies);
 

@@ -49,6 +49,11 @@ void bringDownHouses(Year& year) {
         handOverLand(game, h, heir);
         game.standing[h] = 0;
         for (int j = 1; j < kHouseSlots; ++j) setPact(game, h, j, false);
+        YearEvent fell;
+        fell.kind = YearEventKind::fall;
+        fell.house = static_cast<int8_t>(h);
+        fell.other = static_cast<int8_t>(heir);
+        year.work.events.add(fell);
         year.work.fallen[h] = static_cast<int16_t>(heir == 0 ? -1 : heir);
     }
 }

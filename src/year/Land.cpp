@@ -21,6 +21,14 @@ bool burningBeside(const Year& year, int row, int col) {
     return false;
 }
 
+YearEvent landEvent(YearEventKind kind, int row, int col) {
+    YearEvent e;
+    e.kind = kind;
+    e.row = static_cast<int16_t>(row);
+    e.col = static_cast<int16_t>(col);
+    return e;
+}
+
 }  // namespace
 
 void tendLand(Year& year) {
@@ -32,6 +40,7 @@ void tendLand(Year& year) {
             if (game.terrainAt(r, c) != kForest || !burningBeside(year, r, c)) continue;
             if (!chance(year, kFireSpreadChance)) continue;
             game.terrainAt(r, c) = kFire;
+            year.work.events.add(landEvent(YearEventKind::fireSpread, r, c));
             year.work.caught[cellIndex(r, c)] = 1;
         }
     }
@@ -40,8 +49,10 @@ void tendLand(Year& year) {
             int16_t& terrain = game.terrainAt(r, c);
             if (terrain == kFire && year.work.caught[cellIndex(r, c)] == 0) {
                 terrain = kClear;  // burnt out
+                year.work.events.add(landEvent(YearEventKind::burntOut, r, c));
             } else if (terrain == kStumps && chance(year, kRegrowthChance)) {
                 terrain = kForest;
+                year.work.events.add(landEvent(YearEventKind::regrown, r, c));
             }
         }
     }

@@ -41,7 +41,15 @@ void claim(Year& year, int s, MapCell cell) {
         year.news.add({kDispatchHolding, static_cast<int16_t>(house), t.kind[s],
                        static_cast<int16_t>(owner), static_cast<int16_t>(terrain),
                        static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col)});
+        year.work.events.add({YearEventKind::holdingTaken, 0, static_cast<int8_t>(house),
+                              static_cast<int8_t>(t.kind[s]), static_cast<int8_t>(owner), 0, 0,
+                              static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col),
+                              t.row[s], t.col[s], static_cast<int16_t>(terrain)});
     }
+    year.work.events.add({YearEventKind::step, 0, static_cast<int8_t>(house),
+                          static_cast<int8_t>(t.kind[s]), static_cast<int8_t>(owner), 0, 0,
+                          static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col), t.row[s],
+                          t.col[s], 0});
     moveVassalTo(year, s, cell);
 }
 
@@ -83,6 +91,10 @@ void shoot(Year& year, int a) {
     if (!chance(year, shotChance[game.terrainAt(cell.row, cell.col)])) return;
     year.news.add({kDispatchShot, t.house[mark], t.kind[mark], t.house[a], kArcher,
                    static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col)});
+    year.work.events.add({YearEventKind::shot, 0, static_cast<int8_t>(t.house[a]), kArcher,
+                          static_cast<int8_t>(t.house[mark]), static_cast<int8_t>(t.kind[mark]), 1,
+                          static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col), t.row[a],
+                          t.col[a], 0});
     captureVassal(year, mark, t.house[a]);
 }
 
@@ -127,6 +139,12 @@ void enterCell(Year& year, int s, MapCell cell) {
         const bool won = winsFight(year, s, d);
         const int winner = won ? s : d;
         const int loser = won ? d : s;
+        const VassalTable& t = game.vassals;
+        year.work.events.add({YearEventKind::fight, 0, static_cast<int8_t>(t.house[s]),
+                              static_cast<int8_t>(t.kind[s]), static_cast<int8_t>(t.house[d]),
+                              static_cast<int8_t>(t.kind[d]), static_cast<int8_t>(won ? 1 : 0),
+                              static_cast<int16_t>(cell.row), static_cast<int16_t>(cell.col),
+                              t.row[s], t.col[s], 0});
         year.news.add(capture(game, winner, loser, cell));
         captureVassal(year, loser, game.vassals.house[winner]);
         if (!won) return;

@@ -93,7 +93,13 @@ Step takeStep(Year& year, int s) {
     }
     year.work.points[s] = static_cast<int16_t>(year.work.points[s] - cost);
     // A wizard's steps never fail; anyone else may be held up by the ground.
-    if (t.kind[s] != kWizard && !chance(year, terrainMoveChance[terrain])) return Step::taken;
+    if (t.kind[s] != kWizard && !chance(year, terrainMoveChance[terrain])) {
+        year.work.events.add({YearEventKind::heldUp, 0, static_cast<int8_t>(t.house[s]),
+                              static_cast<int8_t>(t.kind[s]), 0, 0, 0,
+                              static_cast<int16_t>(next.row), static_cast<int16_t>(next.col),
+                              t.row[s], t.col[s], 0});
+        return Step::taken;
+    }
     ++year.work.routeNext[s];
     enterCell(year, s, next);
     return Step::taken;
@@ -151,6 +157,7 @@ void moveVassals(Year& year) {
     const int houses = housesInPlay(game);
     startMovement(year);
     for (int round = 0; round < kMaxRounds; ++round) {
+        year.work.events.round = static_cast<uint8_t>(round + 1);
         bool moved = false;
         const int first = firstHouseOfRound(year, round);
         for (int i = 0; i < houses; ++i) {
@@ -159,6 +166,7 @@ void moveVassals(Year& year) {
         }
         if (!moved) break;
     }
+    year.work.events.round = kAfterTheRounds;
     VassalTable& t = game.vassals;
     for (int s = houses + 1; s < kRecords; ++s) {
         if (t.kind[s] == kNoVassal) continue;

@@ -36,6 +36,11 @@ void payUpkeep(Year& year, int house, const HouseCount& n) {
     ducats = sat16(ducats - cost);
     year.news.add({kDispatchUpkeep, static_cast<int16_t>(house), sat16(cost),
                    static_cast<int16_t>(house), sat16(lacking), 0, 0});
+    YearEvent bought;
+    bought.kind = YearEventKind::upkeep;
+    bought.house = static_cast<int8_t>(house);
+    bought.value = sat16(lacking);
+    year.work.events.add(bought);
 }
 
 void leaveGame(GameState& game, int house) {

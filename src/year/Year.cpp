@@ -16,6 +16,8 @@ bool chance(Year& year, int percent) {
 
 void playYear(Year& year) {
     year.news.count = 0;
+    year.work.events.clear();
+    honourAnswers(year);
     year.work.lordTakenBy.fill(0);
     playComputerHouses(year);
     moveVassals(year);

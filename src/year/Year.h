@@ -11,6 +11,7 @@
 #include "state/YearTables.h"
 #include "year/Intel.h"
 #include "year/Ways.h"
+#include "year/YearEvents.h"
 
 namespace seneschal {
 
@@ -45,6 +46,10 @@ struct YearWork {
     // The level each computer house plays at this year, kWeakestLevel..kStrongestLevel
     // (state/YearFields.h), by house.
     std::array<int16_t, kHouseSlots> level{};
+    // The pacts offered and the answers given (state/YearFields.h), taken from
+    // the state's record and given back to it.
+    std::array<int16_t, kAllianceCells> pactOffer{};
+    std::array<int16_t, kAllianceCells> pactAnswer{};
     // Movement points left this year, and whether the vassal has no step left.
     std::array<int16_t, kRecords> points{};
     std::array<uint8_t, kRecords> stopped{};
@@ -75,6 +80,8 @@ struct YearWork {
     std::array<uint8_t, kRecords> routeNext{};
     // The storage of the one way search that runs at a time.
     WaySearch ways;
+    // What happened this year, in order (year/YearEvents.h).
+    YearEvents events;
 };
 
 struct Year {

@@ -47,10 +47,14 @@ TEST(YearFields, AreWrittenAfterTheOrdersPhaseFieldsAndReadBack) {
     layout.fields.clear();  // as a state made from scratch
     YearRecord written{true, PhaseDue::year, 7, 60};
     written.houseLevel[2] = kStrongestLevel;
+    written.pactOffer[kHouseSlots * 2 + 1] = 1;
     writeYearRecord(layout, written);
-    ASSERT_GE(layout.fields.size(), 4U);
+    ASSERT_GE(layout.fields.size(), 6U);
     EXPECT_EQ(layout.fields.front().name, "terrain");
-    EXPECT_EQ(layout.fields.back().name, kHouseLevelField);
+    EXPECT_EQ(layout.fields.back().name, kPactAnswerField);
+    std::array<int16_t, kAllianceCells> answers{};
+    answers[kHouseSlots * 1 + 2] = 1;
+    writePactAnswers(layout, answers);
 
     Loaded back;
     ASSERT_TRUE(decodeState(encodeState(*game, layout), *back.game, back.layout, error)) << error;
@@ -61,6 +65,8 @@ TEST(YearFields, AreWrittenAfterTheOrdersPhaseFieldsAndReadBack) {
     EXPECT_EQ(year.yearLimit, 60);
     EXPECT_EQ(levelOf(year, 2), kStrongestLevel);
     EXPECT_EQ(levelOf(year, 1), kUsualLevel) << "an unset level";
+    EXPECT_EQ(year.pactOffer[kHouseSlots * 2 + 1], 1);
+    EXPECT_EQ(year.pactAnswer[kHouseSlots * 1 + 2], 1);
     EXPECT_EQ(yearLabel(year), "Year 7 of 60");
 
     markPhaseDue(back.layout, PhaseDue::orders);

@@ -79,6 +79,30 @@ TEST(Alliances, WithNoHouseTooStrongTheLeagueEndsAndAnAllyGrownMuchStrongerIsDro
     EXPECT_GT(rig.game->allianceOf(3, 4), 0) << "equals keep their pact";
 }
 
+// A pact with a player's house is offered, never imposed: the offer stands
+// until the player takes it, and the pact is made before the next year moves.
+TEST(Alliances, APlayerIsOfferedAPactAndTakesIt) {
+    GameState g = threeComputerHouses(1000);
+    g.houseControl[3] = 1;  // a player, beside computer house 2, against the leader
+    YearRig rig(std::move(g));
+    weighAlliances(rig.year);
+    EXPECT_EQ(rig.game->allianceOf(2, 3), 0) << "not made for the player";
+    EXPECT_EQ(rig.work->pactOffer[kHouseSlots * 2 + 3], 1) << "offered";
+    honourAnswers(rig.year);
+    EXPECT_EQ(rig.game->allianceOf(2, 3), 0) << "no answer, no pact";
+    rig.work->pactAnswer[kHouseSlots * 3 + 2] = 1;
+    honourAnswers(rig.year);
+    EXPECT_GT(rig.game->allianceOf(2, 3), 0) << "taken";
+    EXPECT_EQ(rig.work->pactOffer[kHouseSlots * 2 + 3], 0);
+    rig.game->houseTotal[1] = 300;  // the danger gone, the computer house keeps its word
+    weighAlliances(rig.year);
+    EXPECT_GT(rig.game->allianceOf(2, 3), 0);
+    // An answer to no offer makes nothing.
+    rig.work->pactAnswer[kHouseSlots * 3 + 1] = 1;
+    honourAnswers(rig.year);
+    EXPECT_EQ(rig.game->allianceOf(1, 3), 0);
+}
+
 TEST(Alliances, PlayersKeepTheirOwnPacts) {
     GameState g = threeComputerHouses(1000);
     g.houseControl[2] = 1;
