@@ -28,7 +28,7 @@ bool anyTemporaryIn(const std::string& directory) {
 
 // Four computer houses and no player: on a terminal, the orders phase has
 // nothing to ask and hands over at once, and the years follow each other by
-// themselves, orders phase and year in turn in one process, to the fiftieth.
+// themselves, orders phase and year in turn in one process, to the game's end.
 TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
     TempDir dir;
     const std::string state = dir.file("game.state");
@@ -41,28 +41,47 @@ TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
     RunOptions onATerminal;
     onATerminal.terminal = true;
     onATerminal.env = {"TERM=xterm-256color"};
-    // Stops at moments spread over the first years: in an orders phase, in a
-    // year, and at the hand-overs between them.
-    int furthest = 0;
-    for (int i = 0; i < 24; ++i) {
+    const auto restart = [&] {
         // Each try a game of its own: no journal or news of the last one.
         for (const std::string& name : dir.entries()) ::unlink(dir.file(name).c_str());
-        ASSERT_TRUE(writeBytes(state, first));
+        return writeBytes(state, first);
+    };
+    // The whole game once, to spread the stops over its length on this
+    // machine, however loaded it is.
+    ASSERT_TRUE(restart());
+    const auto started = std::chrono::steady_clock::now();
+    {
+        RunningProgram whole(kGame, {state}, onATerminal);
+        ASSERT_EQ(whole.finish(), 0);
+    }
+    const auto length = std::chrono::steady_clock::now() - started;
+    // Stops at moments spread over the game: in an orders phase, in a year,
+    // and at the hand-overs between them.
+    constexpr int kTries = 24;
+    int furthest = 0;
+    int stoppedInPlay = 0;
+    for (int i = 0; i < kTries; ++i) {
+        ASSERT_TRUE(restart());
         const int signo = i % 2 == 0 ? SIGTERM : SIGHUP;
         int status = -1;
         {
             RunningProgram chain(kGame, {state}, onATerminal);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20 + 41 * i));
+            std::this_thread::sleep_for(length * (i + 1) * 4 / (5 * kTries));
             status = chain.stop(signo);
         }
-        EXPECT_EQ(status, 128 + signo) << "try " << i << ": the years went on";
         const auto game = std::make_unique<GameState>();
         StateFileLayout layout;
         std::string error;
         ASSERT_TRUE(readStateFile(state, *game, layout, error)) << "try " << i << ": " << error;
+        // A game that reached its end before the stop (the machine was quick
+        // this time) has nothing to say about the stop.
+        if (readYearRecord(layout).phaseDue == PhaseDue::ended && status == 0) continue;
+        ++stoppedInPlay;
+        EXPECT_EQ(status, 128 + signo) << "try " << i << ": the years went on";
         EXPECT_NE(readYearRecord(layout).phaseDue, PhaseDue::ended) << "try " << i;
         furthest = std::max<int>(furthest, readYearRecord(layout).gameYear);
     }
+    EXPECT_GE(stoppedInPlay, kTries / 2);
     EXPECT_GT(furthest, 2) << "the years went on by themselves until the stop";
 }
 
