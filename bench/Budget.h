@@ -1,25 +1,21 @@
-// The budgets the benchmarks hold the game to. A figure over its budget is
-// reported as the benchmark's error, in place of its times, so that it cannot
-// pass unseen: scripts/bench.sh prints it and exits with status 1.
+// The budgets the benchmarks hold the game to. Beside a figure stand its
+// budget (the counter NAME_budget) and over_budget, 1 when the figure is over
+// it: scripts/bench.sh lists such rows and exits with status 1, so that a
+// figure over its budget cannot pass unseen, and the figures stay in the table.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
 namespace seneschal::bench {
 
-// Reports value (of what, in unit) as an error when it is over budget; the
-// budget stands beside it as the counter NAME_budget either way.
 inline void holdToBudget(benchmark::State& state, const std::string& name, double value,
-                         double budget, const char* unit) {
+                         double budget) {
     state.counters[name + "_budget"] = budget;
-    if (value <= budget || state.error_occurred()) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "over budget: %s %.2f %s, the budget %.2f %s", name.c_str(),
-                  value, unit, budget, unit);
-    state.SkipWithError(text);
+    const double over = value > budget ? 1 : 0;
+    state.counters["over_budget"] = std::max<double>(state.counters["over_budget"], over);
 }
 
 }  // namespace seneschal::bench

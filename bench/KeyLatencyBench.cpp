@@ -63,6 +63,7 @@ struct Contender {
     std::vector<double> latencyUs;
     double processorNs = 0;
     int timedKeys = 0;
+    double startMs = 0;   // from its start to its first screen
     std::string skipped;  // why it was not measured
     fs::path directory;   // its own, removed at the end
 };
@@ -75,11 +76,18 @@ fs::path freshDirectory(const fs::path& parent, const std::string& name) {
 }
 
 // Brings a program to its first screen of play by steps: a text to wait for
-// and the keys that answer it.
-bool walk(PtyProgram& p,
+// and the keys that answer it. The time from started to the first text is
+// the program's start.
+bool walk(Contender& c, Clock::time_point started,
           std::initializer_list<std::pair<std::string_view, std::string_view>> steps) {
+    PtyProgram& p = *c.program;
+    bool first = true;
     for (const auto& [text, keys] : steps) {
         if (!text.empty() && p.waitFor({text}, 15000) != 0) return false;
+        if (first) {
+            c.startMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            first = false;
+        }
         if (!keys.empty() && !p.type(keys)) return false;
     }
     p.settle(200, 2000);
@@ -88,6 +96,7 @@ bool walk(PtyProgram& p,
 
 void startGame(Contender& c, const fs::path& disk) {
     c.directory = freshDirectory(disk, "seneschal-latency");
+    const auto started = Clock::now();
     c.program = std::make_unique<PtyProgram>(
         std::vector<std::string>{SENESCHAL_BIN, "--demo", "--quiet", "--narrow"},
         std::vector<std::string>{kTerminalEnv, kLocaleEnv, "TMPDIR=" + c.directory.string(),
@@ -95,7 +104,7 @@ void startGame(Contender& c, const fs::path& disk) {
         c.directory.string());
     // The greeting's key counts as a command: 5 leaves the cursor where it is.
     if (!c.program->started() ||
-        !walk(*c.program, {{"runners bring messages", " "}, {"awaits orders", "5"}}))
+        !walk(c, started, {{"runners bring messages", " "}, {"awaits orders", "5"}}))
         c.skipped = "the game did not start on a pseudo-terminal";
 }
 
@@ -125,6 +134,7 @@ void startNethack(Contender& c, const fs::path& scratch) {
     }
     c.directory = freshDirectory(scratch, "nethack-home");
     const std::string name = "senbench" + std::to_string(::getpid());
+    const auto started = Clock::now();
     c.program = std::make_unique<PtyProgram>(
         std::vector<std::string>{"/usr/games/nethack"},
         std::vector<std::string>{kTerminalEnv, kLocaleEnv, "HOME=" + c.directory.string(),
@@ -134,7 +144,7 @@ void startNethack(Contender& c, const fs::path& scratch) {
                                      "!legacy,!news,!autopickup,suppress_alert:3.4.3"},
         c.directory.string());
     // Past the welcome's --More--, then ; to look around with the cursor.
-    if (!walk(*c.program, {{"welcome to NetHack", "\x1b"}, {"", ";"}}))
+    if (!walk(c, started, {{"welcome to NetHack", "\x1b"}, {"", ";"}}))
         c.skipped = "nethack did not reach its map";
 }
 
@@ -145,6 +155,7 @@ void startCrawl(Contender& c, const fs::path& scratch) {
     }
     c.directory = freshDirectory(scratch, "crawl-home");
     const std::string dir = c.directory.string();
+    const auto started = Clock::now();
     c.program = std::make_unique<PtyProgram>(
         std::vector<std::string>{"/usr/games/crawl", "-dir", dir, "-rc", "/dev/null", "-name",
                                  "bench", "-species", "Human", "-background", "Fighter", "-seed",
@@ -152,7 +163,7 @@ void startCrawl(Contender& c, const fs::path& scratch) {
         std::vector<std::string>{kTerminalEnv, kLocaleEnv, "HOME=" + dir, "PATH=/usr/bin:/bin"},
         dir);
     // A weapon, then x to look around with the cursor.
-    if (!walk(*c.program, {{"choice of weapons", "a"}, {"Welcome, bench", "x"}}))
+    if (!walk(c, started, {{"choice of weapons", "a"}, {"Welcome, bench", "x"}}))
         c.skipped = "crawl did not reach its map";
 }
 
@@ -163,19 +174,21 @@ void startMoria(Contender& c, const fs::path& scratch) {
     }
     c.directory = freshDirectory(scratch, "moria-home");
     const std::string dir = c.directory.string();
+    const auto started = Clock::now();
     c.program = std::make_unique<PtyProgram>(
         std::vector<std::string>{"/usr/games/moria", "-n", "-s", "1", dir + "/game.sav"},
         std::vector<std::string>{kTerminalEnv, kLocaleEnv, "HOME=" + dir, "PATH=/usr/bin:/bin"},
         dir);
     // A human warrior named bench, into the town.
-    if (!walk(*c.program, {{"press any key to continue", " "},
-                           {"Choose a race", "a"},
-                           {"m) Male", "m"},
-                           {"re-roll", "\x1b"},
-                           {"a) Warrior", "a"},
-                           {"player's name", "bench\r"},
-                           {"or Q to exit", " "},
-                           {"Town level", ""}}))
+    if (!walk(c, started,
+              {{"press any key to continue", " "},
+               {"Choose a race", "a"},
+               {"m) Male", "m"},
+               {"re-roll", "\x1b"},
+               {"a) Warrior", "a"},
+               {"player's name", "bench\r"},
+               {"or Q to exit", " "},
+               {"Town level", ""}}))
         c.skipped = "moria did not reach its town";
 }
 
@@ -291,14 +304,16 @@ void BM_keyToScreen(benchmark::State& state) {
     state.counters["p99_us"] = percentile(c.latencyUs, 0.99);
     state.counters["cpu_us_per_key"] = cpu;
     state.counters["keys"] = static_cast<double>(c.latencyUs.size());
+    if (c.startMs > 0) state.counters["start_ms"] = c.startMs;
     const Contender& nethack = s.contenders[kNethack];
     if (state.range(0) == kSeneschal && !nethack.latencyUs.empty()) {
         state.counters["vs_nethack_latency"] = median / percentile(nethack.latencyUs, 0.5);
         const double vsNethack =
             cpu / (nethack.processorNs / 1000.0 / std::max(nethack.timedKeys, 1));
         state.counters["vs_nethack_cpu"] = vsNethack;
+        if (nethack.startMs > 0) state.counters["vs_nethack_start"] = c.startMs / nethack.startMs;
         if (s.gameDirectoryOn == "disk") {
-            holdToBudget(state, "vs_nethack_cpu", vsNethack, kCpuBudgetVsNethack, "x nethack");
+            holdToBudget(state, "vs_nethack_cpu", vsNethack, kCpuBudgetVsNethack);
         }
     }
 }

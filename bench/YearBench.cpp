@@ -67,7 +67,7 @@ void BM_yearOnFullWorld(benchmark::State& state) {
     state.counters["dispatches"] = run.news->count;
     const double perYear = cpuUs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["cpu_us_per_year"] = perYear;
-    holdToBudget(state, "cpu_us_per_year", perYear, kYearBudgetUs, "us");
+    holdToBudget(state, "cpu_us_per_year", perYear, kYearBudgetUs);
 }
 BENCHMARK(BM_yearOnFullWorld)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (bench preset) and prints a short table of them.
 #   scripts/bench.sh [google-benchmark options, e.g. --benchmark_filter=drawMap]
-# Exits with status 1 when a benchmark reports an error: a figure over its
-# budget, or a run that did not go as it should.
+# Exits with status 1 when a figure is over its budget (over_budget=1) or a
+# benchmark reports an error (a run that did not go as it should).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -17,8 +17,11 @@ build/bench/bench/seneschal_bench --benchmark_repetitions=5 --benchmark_report_a
 grep -E '^(Benchmark|-|BM_.*_median)' "$out" || true
 # A contender that is not installed is skipped, not failed.
 errors=$(grep 'ERROR OCCURRED' "$out" | grep -v 'not installed' | sed -E 's/ +ERROR OCCURRED: / /' | sort -u || true)
-if [ -n "$errors" ]; then
-  echo "bench: errors (over budget, or a run that went wrong):"
-  echo "$errors"
+# A figure over its budget: the median of its repetitions, or a single run.
+over=$(grep -E '^BM_' "$out" | grep -vE '_(mean|stddev|cv) ' | grep -E 'over_budget=1( |$)' |
+  awk '{print $1}' | sort -u || true)
+if [ -n "$errors" ] || [ -n "$over" ]; then
+  [ -z "$errors" ] || { echo "bench: errors:"; echo "$errors"; }
+  [ -z "$over" ] || { echo "bench: over budget:"; echo "$over"; }
   exit 1
 fi

@@ -211,8 +211,11 @@ void rank(GameState& g) {
     }
 }
 
+// A fresh file of the demo's fresh directory: not flushed to the disk, which
+// would only make the player wait. A power cut now takes a demo no one has
+// played yet; the journal makes the first key durable, as it does every key.
 bool writeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
-    if (writeNewFile(path, bytes, 0644, error)) return true;
+    if (writeNewFile(path, bytes, 0644, error, Flush::none)) return true;
     error = path + ": " + error;
     return false;
 }
@@ -274,10 +277,8 @@ std::string createDemoDirectory(std::string& error) {
     // The first year's orders are due.
     StateFileLayout layout;
     writeYearRecord(layout, {true, PhaseDue::orders, 1, kDemoYears});
-    if (!writeStateFile(dir + "/game.state", game, layout, error)) {
-        error = dir + "/game.state: " + error;
-        return {};
-    }
+    // A new file, where nothing was: nothing to replace atomically, nor to back up.
+    if (!writeFile(dir + "/game.state", encodeState(game, layout), error)) return {};
     return dir;
 }
 

@@ -159,7 +159,9 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
                                                   static_cast<uint8_t>(stateCrc >> 8U),
                                                   static_cast<uint8_t>(stateCrc >> 16U),
                                                   static_cast<uint8_t>(stateCrc >> 24U)};
-    if (fd_ < 0 || !writeAll(fd_, header) || ::fsync(fd_) != 0) {
+    // Not flushed here: until a key is typed there is nothing to lose, and the
+    // first key's sync takes the header to the disk with it.
+    if (fd_ < 0 || !writeAll(fd_, header)) {
         error = "cannot write the journal " + path + ": " + std::strerror(errno);
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;

@@ -393,14 +393,15 @@ bool writeFileAtomically(AtomicWrite& write, std::span<const uint8_t> bytes, std
 }
 
 bool writeNewFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode,
-                  std::string& error) {
+                  std::string& error, Flush flush) {
     FileFault fault;
     FileHandle fd = createNewFile(path.c_str(), mode, fault);
     if (!fd.open()) {
         error = withReason("cannot be created", fault.error);
         return false;
     }
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+    if (!writeAll(fd.get(), bytes) || (flush == Flush::toDisk && ::fsync(fd.get()) != 0) ||
+        !fd.close()) {
         error = withReason("cannot be written", errno);
         ::unlink(path.c_str());
         return false;

@@ -149,10 +149,17 @@ bool prepareAtomicWrite(const std::string& path, AtomicWrite& write, std::string
 bool writeFileAtomically(AtomicWrite& write, std::span<const uint8_t> bytes, std::string& error,
                          Backup backup = Backup::keep);
 
-// Writes bytes into a new file at path, created exclusively and flushed; on
-// failure nothing is left at path (unless something was there before).
+// Whether a new file is flushed to the disk before it is done with: always,
+// but for the files of a directory made a moment ago (the demo's), which a
+// power cut could only take with the directory itself, and which nothing
+// would be lost with.
+enum class Flush : uint8_t { toDisk, none };
+
+// Writes bytes into a new file at path, created exclusively and flushed (as
+// flush says); on failure nothing is left at path (unless something was there
+// before).
 bool writeNewFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode,
-                  std::string& error);
+                  std::string& error, Flush flush = Flush::toDisk);
 
 // Writes bytes into a new file of a fresh name in directory, made of prefix,
 // six random characters and suffix ("seneschal-saved-", ".state"); its path,
