@@ -112,13 +112,15 @@ inline constexpr int kMaxDispatches = 512;
 
 // The computer houses' measures.
 inline constexpr int kChateauReserve = 40;   // ducats kept beyond the chateau's price
-inline constexpr int kUrbanReserve = 60;     // ducats kept beyond a village's or town's price
+inline constexpr int kUrbanAreasPerYear = 1;  // villages and towns it builds in a year at most
 inline constexpr int kThreatRange = 4;       // an enemy this near a noble or holding threatens it
 inline constexpr int kSiegeRange = 9;        // enemy walls this near a noble call for a siege
 inline constexpr int kSiegeEngines = 2;      // the most siege engines a house keeps
 inline constexpr int kWizardTreasury = 400;  // ducats above which it takes a wizard (difficulty 4)
 inline constexpr int kNoblesToRecruitBeside = 3;  // below it a house at peace takes knights too
 inline constexpr int kYearsOfShortfall = 5;       // a treasury that bears a recruit's pay so long
+inline constexpr int kLordsWanted = 2;  // a duke and a baron as its heir, at the levels that elevate
+inline constexpr int kHeirReserve = 60;  // ducats kept beyond the baron's price
 inline constexpr int kVassalsPerKnight = 4;  // a house at peace keeps a knight for so many vassals
 
 // The levels a computer house plays at (docs/playing.md): what each level's
@@ -129,22 +131,24 @@ struct LevelPlay {
     bool answersThreats;  // archers and guards where enemies close on its nobles and holdings
     bool gathers;        // gathers round an enemy noble or holding worth taking, to attack together
     bool picksItsEnemy;  // marches on the weakest house it knows of, not the nearest land
-    bool elevates;       // knights to barons, a baron to a duke
-    bool worksLand;      // turns yeomen into siege engines by walls, plants forest round its nobles
+    bool elevates;       // raises a knight to baron as its duke's heir when enemies come near
+    bool archersMarch;   // sends its archers with the campaign, not only round its nobles
     int16_t reserve;     // ducats it keeps back from recruits
+    int16_t urbanReserve;      // ducats it keeps beyond a village's or town's price
     int16_t attackOdds;  // the least chance of winning, in percent, it attacks at (when it judges)
     int16_t lookPercent;       // how far it looks, in percent of what its vassals could look over
     int16_t knightsPerYear;    // knights it recruits in a year, of its two noble commands
     int16_t recruitsPerNoble;  // recruits it takes beside one noble in a year
+    int16_t enemyCell;         // what another house's cell taken on the way is worth to it
 };
 // clang-format off
-//                                      odds  threat gather enemy elevate works reserve odds look knights recruits
+//                                      odds  threat gather enemy elevate archers reserve urban odds look knights recruits enemy cell
 inline constexpr std::array<LevelPlay, 5> levelPlay{{
     {},
-    /* 1 timid    */ {false, false, false, false, false, false, 80,     0,   50,  1,      2},
-    /* 2 steady   */ {true,  true,  false, false, false, false, 50,     60,  100, 1,      3},
-    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  30,     55,  100, 2,      5},
-    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  20,     50,  100, 2,      8},
+    /* 1 timid    */ {false, false, false, false, false, false, 80,     60,   0,   50,  1,      2,       12},
+    /* 2 steady   */ {true,  true,  false, false, false, false, 50,     100,  60,  100, 1,      3,       12},
+    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  30,     150,  55,  100, 2,      5,       16},
+    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  20,     300,  50,  100, 2,      8,       30},
 }};
 // clang-format on
 
@@ -165,7 +169,7 @@ inline constexpr std::array<KindAim, 9> kindAim{{
     /* baron   */ {2,    true,   false, false,   false},
     /* knight  */ {9,    true,   true,  true,    true},
     /* yeoman  */ {9,    true,   true,  true,    true},
-    /* archer  */ {6,    false,  false, false,   false},
+    /* archer  */ {6,    false,  false, false,   true},  // with the campaign, at levels that send them,
     /* siege   */ {9,    false,  false, true,    true},
     /* caravan */ {0,    false,  false, false,   false},
     /* wizard  */ {0,    false,  false, false,   false},
@@ -175,7 +179,6 @@ inline constexpr std::array<KindAim, 9> kindAim{{
 // What a cell is worth to a computer house's vassal going there, as it weighs
 // the eight lines of its orders.
 inline constexpr int kValueFreeCell = 10;   // nobody's land claimed on the way
-inline constexpr int kValueEnemyCell = 12;  // another house's land taken on the way
 inline constexpr int kValueUnseenCell = 6;  // a cell its house cannot see: to look
 inline constexpr int kValueVillage = 60;    // an enemy village taken
 inline constexpr int kValueWalls = 140;     // an enemy town or castle taken
@@ -184,7 +187,12 @@ inline constexpr int kValueSiegePost = 90;  // a siege engine beside enemy walls
 inline constexpr int kValueGather = 25;     // a cell beside an enemy noble worth taking
 inline constexpr int kValueGuard = 30;      // a cell beside a threatened noble of its own
 inline constexpr int kValueHome = 100;      // the duke in its chateau
-inline constexpr int kMarchPerCell = 6;     // each cell nearer the campaign's goal
-inline constexpr int kDangerPercent = 60;   // of its own worth, standing next to a stronger enemy
+inline constexpr int kMarchPerCell = 3;     // each cell nearer the campaign's goal
+inline constexpr int kDangerPercent = 60;
+inline constexpr int kValueLordThreat = 150;  // more for an enemy within kLordGuardRange of a lord
+inline constexpr int kLordGuardRange = 3;
+inline constexpr int kValueCover = 60;          // a baron on ground where a shot is least likely
+inline constexpr int kLordThreatPercent = 50;   // of the threat on a baron's cell, to keep away     // an archer's shot and a step
+inline constexpr int kLordsGuarded = 8;       // the lords a house looks after, in list order   // of its own worth, standing next to a stronger enemy
 
 }  // namespace seneschal

@@ -28,6 +28,9 @@ struct Houses {
     int house;
     bool hasChateau;
     MapCell chateau;
+    // The house's lords, whose loss would end it, to be guarded first.
+    std::array<MapCell, kLordsGuarded> lords{};
+    int lordCount = 0;
 };
 
 // A place along one of a vassal's lines that it could be ordered to.
@@ -52,6 +55,20 @@ bool isNoble(int kind) {
 
 int captureValue(const SeenVassal& e) {
     return e.worth + (isNoble(e.kind) ? kValueNoble : 0);
+}
+
+// Whether the enemy stands within reach of a lord of the house: an archer's
+// shot, or a step away from it.
+bool nearOwnLord(const Houses& h, const SeenVassal& e) {
+    for (int i = 0; i < h.lordCount; ++i) {
+        if (mapDistance(h.game, h.lords[i], {e.row, e.col}) <= kLordGuardRange) return true;
+    }
+    return false;
+}
+
+// What taking the enemy is worth to the house: more when it threatens a lord.
+int strikeValue(const Houses& h, const SeenVassal& e) {
+    return captureValue(e) + (nearOwnLord(h, e) ? kValueLordThreat : 0);
 }
 
 // The defender's count of the enemy on its ground, walls counting for nothing
@@ -147,6 +164,11 @@ int endValue(const Houses& h, int v, MapCell cell) {
             if (h.hasChateau && cell.row == h.chateau.row && cell.col == h.chateau.col)
                 value += kValueHome;
             break;
+        case kBaron:
+            // An heir keeps out of the fighting, under cover from archers.
+            value += kValueCover * (shotChance[kClear] - shotChance[terrain]) / shotChance[kClear] -
+                     h.view.threat[cellIndex(cell.row, cell.col)] * kLordThreatPercent / 100;
+            break;
         case kArcher:
             value += shotFrom(h, cell);
             break;
@@ -172,8 +194,8 @@ int endValue(const Houses& h, int v, MapCell cell) {
 // too without a campaign) to the nearest land to take.
 int marchValue(const Houses& h, int v, MapCell here, MapCell cell) {
     const int kind = h.game.vassals.kind[v];
-    if (!kindAim[kind].marches) return 0;
-    const auto& field = h.campaign.enemy != 0 && (kind == kKnight || kind == kSiege)
+    if (!kindAim[kind].marches || (kind == kArcher && !h.play.archersMarch)) return 0;
+    const auto& field = h.campaign.enemy != 0 && (kind == kKnight || kind == kSiege || kind == kArcher)
                             ? h.view.front
                             : h.view.frontier;
     const int from = field[cellIndex(here.row, here.col)];
@@ -188,7 +210,7 @@ int claimValue(const Houses& h, MapCell cell) {
     const int owner = seenOwner(h.game, h.view, cell);
     if (owner < 0) return kValueUnseenCell;
     if (owner == 0) return kValueFreeCell;
-    return owner == h.house ? 0 : kValueEnemyCell;
+    return owner == h.house ? 0 : h.play.enemyCell;
 }
 
 // How far along a line vassal v looks.
@@ -289,7 +311,7 @@ bool weighStrike(const Houses& h, const Strike& s, int support, float& chance, i
     const float defence = defenceOf(h, s.vassal, e);
     const float attack = static_cast<float>(worth + support);
     chance = winChance(attack, defence);
-    value = static_cast<int>(chance * static_cast<float>(captureValue(e)) -
+    value = static_cast<int>(chance * static_cast<float>(strikeValue(h, e)) -
                              (1.0F - chance) * static_cast<float>(worth));
     if (!h.play.judgesOdds) return attack > defence;
     return value > 0 && chance * 100.0F >= static_cast<float>(h.play.attackOdds);
@@ -354,6 +376,12 @@ void orderHouse(Year& year, int house, const HouseView& view, const Campaign& ca
     GameState& game = year.game;
     Houses h{year, game, view, campaign, levelPlay[year.work.level[house]], house, false, {0, 0}};
     h.hasChateau = findChateau(game, house, h.chateau);
+    const VassalTable& lt = game.vassals;
+    for (int v = lt.next[house], steps = 0; v > 0 && v < kRecords && steps < kRecords;
+         v = lt.next[v], ++steps) {
+        if (lordKind(lt.kind[v]) && h.lordCount < kLordsGuarded)
+            h.lords[h.lordCount++] = {lt.row[v], lt.col[v]};
+    }
     // The vassals in list order, taken before any order is given.
     const VassalTable& t = game.vassals;
     int n = 0;

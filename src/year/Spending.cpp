@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/ElevationRules.h"
 #include "rules/HoldingRules.h"
 #include "rules/RecruitRules.h"
 #include "rules/WorkRules.h"
@@ -113,7 +114,7 @@ Muster musterHouse(const GameState& game, const HouseView& view, const Campaign&
 int kindWanted(const Year& year, int house, const Muster& m, const Campaign& campaign) {
     const GameState& game = year.game;
     const LevelPlay& play = playOf(year, house);
-    if (play.answersThreats && m.threatened > m.archers) return kArcher;
+    if (play.answersThreats && 2 * m.threatened > m.archers) return kArcher;
     if (m.wallsNear && m.sieges < kSiegeEngines && kindOffered(kSiege, game.difficulty))
         return kSiege;
     // Knights for war, or to have nobles enough to recruit beside; land is
@@ -186,7 +187,57 @@ bool recruitCell(const GameState& game, const HouseView& view, const Campaign& c
     return bestScore >= 0;
 }
 
+// The house's lords: its duke and barons.
+int lordsOf(const GameState& game, int house) {
+    const VassalTable& t = game.vassals;
+    int lords = 0;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        lords += lordKind(t.kind[v]) ? 1 : 0;
+    }
+    return lords;
+}
+
+// Whether enemies are seen near one of the house's lords.
+bool lordThreatened(const GameState& game, int house, const HouseView& view) {
+    const VassalTable& t = game.vassals;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (lordKind(t.kind[v]) && view.threat[cellIndex(t.row[v], t.col[v])] > 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+int elevateForHouse(Year& year, int house, const HouseView& view) {
+    GameState& game = year.game;
+    const LevelPlay& play = playOf(year, house);
+    if (!play.elevates || lordsOf(game, house) >= kLordsWanted) return 0;
+    // Once the land is mostly taken and the fighting is near: until then the
+    // ducats do more as yeomen.
+    if (game.ducats[house] < game.recruitCost[kBaron] + kHeirReserve) return 0;
+    if (!lordThreatened(game, house, view)) return 0;
+    // The knight that key E would raise farthest from any threat: an heir
+    // kept out of the fighting.
+    const VassalTable& t = game.vassals;
+    int best = 0;
+    int bestThreat = 0;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (t.kind[v] != kKnight) continue;
+        const int threat = view.threat[cellIndex(t.row[v], t.col[v])];
+        if (best == 0 || threat < bestThreat) {
+            best = v;
+            bestThreat = threat;
+        }
+    }
+    if (best == 0) return 0;
+    const ElevationPlan plan = planElevation(game, house, t.row[best], t.col[best], 0);
+    if (plan.refusal != ElevationRefusal::none) return 0;
+    elevate(game, house, plan);
+    return 1;
+}
 
 void buildForHouse(Year& year, int house) {
     GameState& game = year.game;
@@ -200,16 +251,20 @@ void buildForHouse(Year& year, int house) {
         }
         return;
     }
-    if (game.ducats[house] < workCost[kWorkTown] + kUrbanReserve) return;
-    const UrbanPlan plan = planUrbanArea(game, house);
-    if (plan.refusal != UrbanRefusal::none || !fiefFeeds(game, house, plan)) return;
-    buildUrbanArea(game, house, plan);
+    for (int built = 0; built < kUrbanAreasPerYear; ++built) {
+        if (game.ducats[house] < workCost[kWorkTown] + playOf(year, house).urbanReserve) return;
+        const UrbanPlan plan = planUrbanArea(game, house);
+        if (plan.refusal != UrbanRefusal::none || !fiefFeeds(game, house, plan)) return;
+        buildUrbanArea(game, house, plan);
+    }
 }
 
-void recruitForHouse(Year& year, int house, const HouseView& view, const Campaign& campaign) {
+void recruitForHouse(Year& year, int house, const HouseView& view, const Campaign& campaign,
+                     int nobleCommandsUsed) {
     GameState& game = year.game;
     const LevelPlay& play = playOf(year, house);
     Muster m = musterHouse(game, view, campaign);
+    m.nobleCommands = nobleCommandsUsed;
     const int share = recordShare(game);
     // The nobles in list order, taken before the recruits join the list.
     const VassalTable& t = game.vassals;

@@ -11,6 +11,11 @@
 namespace seneschal {
 
 void buildForHouse(Year& year, int house);
-void recruitForHouse(Year& year, int house, const HouseView& view, const Campaign& campaign);
+// Raises a knight to baron (key E) while the house has fewer lords than it
+// wants, at the levels that elevate; the noble commands it used (0 or 1).
+int elevateForHouse(Year& year, int house, const HouseView& view);
+// Recruits beside the house's nobles, with the noble commands left of the year's two.
+void recruitForHouse(Year& year, int house, const HouseView& view, const Campaign& campaign,
+                     int nobleCommandsUsed);
 
 }  // namespace seneschal

@@ -37,7 +37,7 @@ void recruit(YearRig& rig, int house) {
     surveyHouse(*rig.game, house, rig.work->view);
     Campaign campaign;
     chooseCampaign(*rig.game, rig.work->view, levelPlay[rig.work->level[house]], campaign);
-    recruitForHouse(rig.year, house, rig.work->view, campaign);
+    recruitForHouse(rig.year, house, rig.work->view, campaign, 0);
 }
 
 TEST(ComputerHouses, RecruitOnlyWhereKeyAWouldAndPayTheUsualPrices) {
@@ -94,18 +94,24 @@ TEST(ComputerHouses, KeepTheirLevelsReserveAndTheirTwoNobleCommands) {
 }
 
 TEST(ComputerHouses, BuildAChateauAndVillagesAsKeysCAndVWouldAndNeverAtTheFirstDifficulty) {
-    YearRig rig(computerWorld(500));
+    // Enough for the chateau and a town beyond what it keeps back.
+    const int ducats = workCost[kWorkChateau] + workCost[kWorkTown] + levelPlay[kUsualLevel].urbanReserve;
+    YearRig rig(computerWorld(ducats));
+    atLevel(rig, 1, kUsualLevel);
     addVassal(*rig.game, 1, kDuke, 5, 5);
     buildForHouse(rig.year, 1);
     GameState& g = *rig.game;
     EXPECT_EQ(g.terrainAt(5, 5), kCastle) << "on the duke's own cell";
-    EXPECT_EQ(g.ducats[1], 500 - workCost[kWorkChateau]);
+    EXPECT_EQ(g.ducats[1], ducats - workCost[kWorkChateau]);
     EXPECT_TRUE(hasChateau(g, 1));
     buildForHouse(rig.year, 1);
     EXPECT_EQ(g.terrainAt(4, 4), kVillage) << "the first cell of the ring, as key V builds";
-    EXPECT_EQ(g.ducats[1], 500 - workCost[kWorkChateau] - workCost[kWorkVillage]);
+    EXPECT_EQ(g.ducats[1], ducats - workCost[kWorkChateau] - workCost[kWorkVillage]);
+    buildForHouse(rig.year, 1);
+    EXPECT_EQ(g.terrainAt(4, 5), kClear) << "no more while the treasury is below its reserve";
 
     YearRig poor(computerWorld(workCost[kWorkChateau] + kChateauReserve - 1));
+    atLevel(poor, 1, kUsualLevel);
     addVassal(*poor.game, 1, kDuke, 5, 5);
     buildForHouse(poor.year, 1);
     EXPECT_FALSE(hasChateau(*poor.game, 1));
