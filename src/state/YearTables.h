@@ -111,16 +111,17 @@ inline constexpr int kDominionMapShare = 3;
 inline constexpr int kMaxDispatches = 512;
 
 // The computer houses' measures.
-inline constexpr int kChateauReserve = 40;   // ducats kept beyond the chateau's price
+inline constexpr int kChateauReserve = 40;    // ducats kept beyond the chateau's price
 inline constexpr int kUrbanAreasPerYear = 1;  // villages and towns it builds in a year at most
-inline constexpr int kThreatRange = 4;       // an enemy this near a noble or holding threatens it
-inline constexpr int kSiegeRange = 9;        // enemy walls this near a noble call for a siege
-inline constexpr int kSiegeEngines = 2;      // the most siege engines a house keeps
-inline constexpr int kWizardTreasury = 400;  // ducats above which it takes a wizard (difficulty 4)
+inline constexpr int kThreatRange = 4;        // an enemy this near a noble or holding threatens it
+inline constexpr int kSiegeRange = 9;         // enemy walls this near a noble call for a siege
+inline constexpr int kSiegeEngines = 2;       // the most siege engines a house keeps
+inline constexpr int kWizardTreasury = 400;   // ducats above which it takes a wizard (difficulty 4)
 inline constexpr int kNoblesToRecruitBeside = 3;  // below it a house at peace takes knights too
 inline constexpr int kYearsOfShortfall = 5;       // a treasury that bears a recruit's pay so long
-inline constexpr int kLordsWanted = 2;  // a duke and a baron as its heir, at the levels that elevate
-inline constexpr int kHeirReserve = 60;  // ducats kept beyond the baron's price
+inline constexpr int kLordsWanted =
+    2;  // a duke and a baron as its heir, at the levels that elevate
+inline constexpr int kHeirReserve = 60;      // ducats kept beyond the baron's price
 inline constexpr int kVassalsPerKnight = 4;  // a house at peace keeps a knight for so many vassals
 
 // The levels a computer house plays at (docs/playing.md): what each level's
@@ -134,9 +135,9 @@ struct LevelPlay {
     bool elevates;       // raises a knight to baron as its duke's heir when enemies come near
     bool archersMarch;   // sends its archers with the campaign, not only round its nobles
     int16_t reserve;     // ducats it keeps back from recruits
-    int16_t urbanReserve;      // ducats it keeps beyond a village's or town's price
-    int16_t attackOdds;  // the least chance of winning, in percent, it attacks at (when it judges)
-    int16_t lookPercent;       // how far it looks, in percent of what its vassals could look over
+    int16_t urbanReserve;  // ducats it keeps beyond a village's or town's price
+    int16_t attackOdds;   // the least chance of winning, in percent, it attacks at (when it judges)
+    int16_t lookPercent;  // how far it looks, in percent of what its vassals could look over
     int16_t knightsPerYear;    // knights it recruits in a year, of its two noble commands
     int16_t recruitsPerNoble;  // recruits it takes beside one noble in a year
     int16_t enemyCell;         // what another house's cell taken on the way is worth to it
@@ -191,8 +192,10 @@ inline constexpr int kMarchPerCell = 3;     // each cell nearer the campaign's g
 inline constexpr int kDangerPercent = 60;
 inline constexpr int kValueLordThreat = 150;  // more for an enemy within kLordGuardRange of a lord
 inline constexpr int kLordGuardRange = 3;
-inline constexpr int kValueCover = 60;          // a baron on ground where a shot is least likely
-inline constexpr int kLordThreatPercent = 50;   // of the threat on a baron's cell, to keep away     // an archer's shot and a step
-inline constexpr int kLordsGuarded = 8;       // the lords a house looks after, in list order   // of its own worth, standing next to a stronger enemy
+inline constexpr int kValueCover = 60;  // a baron on ground where a shot is least likely
+inline constexpr int kLordThreatPercent =
+    50;  // of the threat on a baron's cell, to keep away     // an archer's shot and a step
+inline constexpr int kLordsGuarded = 8;  // the lords a house looks after, in list order   // of its
+                                         // own worth, standing next to a stronger enemy
 
 }  // namespace seneschal

@@ -195,9 +195,10 @@ int endValue(const Houses& h, int v, MapCell cell) {
 int marchValue(const Houses& h, int v, MapCell here, MapCell cell) {
     const int kind = h.game.vassals.kind[v];
     if (!kindAim[kind].marches || (kind == kArcher && !h.play.archersMarch)) return 0;
-    const auto& field = h.campaign.enemy != 0 && (kind == kKnight || kind == kSiege || kind == kArcher)
-                            ? h.view.front
-                            : h.view.frontier;
+    const auto& field =
+        h.campaign.enemy != 0 && (kind == kKnight || kind == kSiege || kind == kArcher)
+            ? h.view.front
+            : h.view.frontier;
     const int from = field[cellIndex(here.row, here.col)];
     const int to = field[cellIndex(cell.row, cell.col)];
     if (from >= kFar || to >= kFar) return 0;

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "state/DispatchReader.h"
 #include "state/GameState.h"
+#include "state/YearFields.h"
 #include "state/YearTables.h"
 #include "year/Intel.h"
 #include "year/Ways.h"
@@ -40,12 +41,18 @@ struct Strike {
     int8_t distance;
 };
 
+[[nodiscard]] constexpr std::array<int16_t, kHouseSlots> usualLevels() {
+    std::array<int16_t, kHouseSlots> levels{};
+    levels.fill(kUsualLevel);
+    return levels;
+}
+
 // The year's own working state: made afresh for each year, never kept.
 struct YearWork {
     int gameYear = 1;
     // The level each computer house plays at this year, kWeakestLevel..kStrongestLevel
-    // (state/YearFields.h), by house.
-    std::array<int16_t, kHouseSlots> level{};
+    // (state/YearFields.h), by house: the usual level unless the state says otherwise.
+    std::array<int16_t, kHouseSlots> level = usualLevels();
     // The pacts offered and the answers given (state/YearFields.h), taken from
     // the state's record and given back to it.
     std::array<int16_t, kAllianceCells> pactOffer{};

@@ -95,7 +95,8 @@ TEST(ComputerHouses, KeepTheirLevelsReserveAndTheirTwoNobleCommands) {
 
 TEST(ComputerHouses, BuildAChateauAndVillagesAsKeysCAndVWouldAndNeverAtTheFirstDifficulty) {
     // Enough for the chateau and a town beyond what it keeps back.
-    const int ducats = workCost[kWorkChateau] + workCost[kWorkTown] + levelPlay[kUsualLevel].urbanReserve;
+    const int ducats =
+        workCost[kWorkChateau] + workCost[kWorkTown] + levelPlay[kUsualLevel].urbanReserve;
     YearRig rig(computerWorld(ducats));
     atLevel(rig, 1, kUsualLevel);
     addVassal(*rig.game, 1, kDuke, 5, 5);
