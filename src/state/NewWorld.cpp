@@ -147,6 +147,7 @@ bool findNobleCell(Random& random, const GameState& g, const std::vector<Cell>& 
             if (holdsVassal(g, cell)) continue;
             int nearest = 1000;
             for (const Cell& n : nobles) nearest = std::min(nearest, distance(g, cell, n));
+            if (nearest == 0) continue;  // a seat found already
             const int score = nearest * 1024 + below(random, 1024);
             if (score > best) {
                 best = score;
@@ -198,8 +199,17 @@ void placeHouses(Random& random, GameState& g) {
         Cell cell;
         if (!findNobleCell(random, g, nobles, cell)) break;  // the map is full
         nobles.push_back(cell);
+    }
+    // The seats are dealt to the houses at random: each seat found is the
+    // farthest from those before it, so the later ones are nearer their
+    // neighbours, and no house number should always get them.
+    for (size_t i = nobles.size(); i > 1; --i) {
+        std::swap(nobles[i - 1], nobles[below(random, static_cast<int>(i))]);
+    }
+    for (size_t i = 0; i < nobles.size(); ++i) {
+        const Cell cell = nobles[i];
         g.terrainAt(cell.row, cell.col) = kClear;
-        (void)placeVassal(g, h, kDuke, cell.row, cell.col);
+        (void)placeVassal(g, static_cast<int>(i) + 1, kDuke, cell.row, cell.col);
     }
     for (size_t i = 0; i < nobles.size(); ++i) claimLand(g, static_cast<int>(i) + 1, nobles[i]);
     for (size_t i = 0; i < nobles.size(); ++i)

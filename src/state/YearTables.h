@@ -112,7 +112,7 @@ inline constexpr int kMaxDispatches = 512;
 
 // The computer houses' measures.
 inline constexpr int kChateauReserve = 40;    // ducats kept beyond the chateau's price
-inline constexpr int kUrbanAreasPerYear = 1;  // villages and towns it builds in a year at most
+inline constexpr int kUrbanAreasPerYear = 4;  // villages and towns it builds in a year at most
 inline constexpr int kThreatRange = 4;        // an enemy this near a noble or holding threatens it
 inline constexpr int kSiegeRange = 9;         // enemy walls this near a noble call for a siege
 inline constexpr int kSiegeEngines = 2;       // the most siege engines a house keeps
@@ -121,8 +121,12 @@ inline constexpr int kNoblesToRecruitBeside = 3;  // below it a house at peace t
 inline constexpr int kYearsOfShortfall = 5;       // a treasury that bears a recruit's pay so long
 inline constexpr int kLordsWanted =
     2;  // a duke and a baron as its heir, at the levels that elevate
-inline constexpr int kHeirReserve = 60;      // ducats kept beyond the baron's price
-inline constexpr int kVassalsPerKnight = 4;  // a house at peace keeps a knight for so many vassals
+inline constexpr int kHeirReserve = 60;  // ducats kept beyond the baron's price
+inline constexpr int kVassalsPerKnight = 4;
+inline constexpr int kYearsToSpendOut = 1;  // the game's last years it spends out in
+inline constexpr int kRecruitsPerNobleAtTheEnd =
+    8;  // and the recruits beside each noble then  // a house at peace keeps a knight for so many
+        // vassals
 
 // The levels a computer house plays at (docs/playing.md): what each level's
 // houses do beyond what every level does (take land, fight what they can beat,
@@ -134,6 +138,7 @@ struct LevelPlay {
     bool picksItsEnemy;  // marches on the weakest house it knows of, not the nearest land
     bool elevates;       // raises a knight to baron as its duke's heir when enemies come near
     bool archersMarch;   // sends its archers with the campaign, not only round its nobles
+    bool spendsOut;      // spends its treasury on vassals in the game's last year
     int16_t reserve;     // ducats it keeps back from recruits
     int16_t urbanReserve;  // ducats it keeps beyond a village's or town's price
     int16_t attackOdds;   // the least chance of winning, in percent, it attacks at (when it judges)
@@ -143,13 +148,13 @@ struct LevelPlay {
     int16_t enemyCell;         // what another house's cell taken on the way is worth to it
 };
 // clang-format off
-//                                      odds  threat gather enemy elevate archers reserve urban odds look knights recruits enemy cell
+//                                      odds  threat gather enemy elevate archers spends reserve urban odds look knights recruits enemy cell
 inline constexpr std::array<LevelPlay, 5> levelPlay{{
     {},
-    /* 1 timid    */ {false, false, false, false, false, false, 80,     60,   0,   50,  1,      2,       12},
-    /* 2 steady   */ {true,  true,  false, false, false, false, 50,     100,  60,  100, 1,      3,       12},
-    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  30,     150,  55,  100, 2,      5,       16},
-    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  20,     300,  50,  100, 2,      8,       30},
+    /* 1 timid    */ {false, true,  false, false, false, false, false, 80,     60,   0,   70,  1,      4,       12},
+    /* 2 steady   */ {true,  true,  false, false, false, false, false, 50,     100,  60,  100, 1,      3,       12},
+    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  true,  30,     150,  55,  100, 2,      5,       16},
+    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  true,  20,     300,  50,  100, 2,      8,       30},
 }};
 // clang-format on
 

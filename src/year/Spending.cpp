@@ -133,11 +133,12 @@ int kindWanted(const Year& year, int house, const Muster& m, const Campaign& cam
 // treasury above the reserve, and its pay within what the house brings in, or
 // a treasury that bears the shortfall for five years. A yeoman pays its way
 // with the land it takes.
-bool canKeep(const GameState& game, int house, const Muster& m, int kind, int reserve) {
+bool canKeep(const GameState& game, int house, const Muster& m, int kind, int reserve,
+             bool spendOut) {
     const int price = game.recruitCost[kind];
     const int left = game.ducats[house] - price;
     if (left < reserve) return false;
-    if (kind == kYeoman) return true;
+    if (kind == kYeoman || spendOut) return true;
     const int net = m.net - std::max(0, price / kPayDivisor);
     return net >= 0 || left + kYearsOfShortfall * net >= reserve;
 }
@@ -208,6 +209,11 @@ bool lordThreatened(const GameState& game, int house, const HouseView& view) {
     return false;
 }
 
+// The game's last years, when what is left in the treasury counts for little.
+bool lastYears(const Year& year) {
+    return year.work.yearLimit > 0 && year.work.gameYear > year.work.yearLimit - kYearsToSpendOut;
+}
+
 }  // namespace
 
 int elevateForHouse(Year& year, int house, const HouseView& view) {
@@ -252,7 +258,9 @@ void buildForHouse(Year& year, int house) {
         return;
     }
     for (int built = 0; built < kUrbanAreasPerYear; ++built) {
-        if (game.ducats[house] < workCost[kWorkTown] + playOf(year, house).urbanReserve) return;
+        const LevelPlay& play = playOf(year, house);
+        const int reserve = play.spendsOut && lastYears(year) ? 0 : play.urbanReserve;
+        if (game.ducats[house] < workCost[kWorkTown] + reserve) return;
         const UrbanPlan plan = planUrbanArea(game, house);
         if (plan.refusal != UrbanRefusal::none || !fiefFeeds(game, house, plan)) return;
         buildUrbanArea(game, house, plan);
@@ -262,7 +270,13 @@ void buildForHouse(Year& year, int house) {
 void recruitForHouse(Year& year, int house, const HouseView& view, const Campaign& campaign,
                      int nobleCommandsUsed) {
     GameState& game = year.game;
-    const LevelPlay& play = playOf(year, house);
+    LevelPlay play = playOf(year, house);
+    if (play.spendsOut && lastYears(year)) {
+        // A ducat in the treasury counts a tenth of one spent on a vassal.
+        play.reserve = 0;
+        play.recruitsPerNoble = kRecruitsPerNobleAtTheEnd;
+    }
+    const bool spendOut = play.spendsOut && lastYears(year);
     Muster m = musterHouse(game, view, campaign);
     m.nobleCommands = nobleCommandsUsed;
     const int share = recordShare(game);
@@ -278,8 +292,8 @@ void recruitForHouse(Year& year, int house, const HouseView& view, const Campaig
             if (m.vassals >= share) return;
             int kind = kindWanted(year, house, m, campaign);
             // What it cannot keep gives way to a yeoman, the cheapest to keep.
-            if (!canKeep(game, house, m, kind, play.reserve)) kind = kYeoman;
-            if (!canKeep(game, house, m, kind, play.reserve)) return;
+            if (!canKeep(game, house, m, kind, play.reserve, spendOut)) kind = kYeoman;
+            if (!canKeep(game, house, m, kind, play.reserve, spendOut)) return;
             MapCell cell{};
             if (!recruitCell(game, view, campaign, year.work.movers[i], kind, cell)) break;
             QuietListReports reports;

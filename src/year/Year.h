@@ -50,6 +50,7 @@ struct Strike {
 // The year's own working state: made afresh for each year, never kept.
 struct YearWork {
     int gameYear = 1;
+    int yearLimit = 0;  // the game's last year, 0 for none
     // The level each computer house plays at this year, kWeakestLevel..kStrongestLevel
     // (state/YearFields.h), by house: the usual level unless the state says otherwise.
     std::array<int16_t, kHouseSlots> level = usualLevels();

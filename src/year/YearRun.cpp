@@ -5,6 +5,7 @@ namespace seneschal {
 Outcome runYear(YearMachine& m, YearRecord& record, uint32_t seed) {
     m.random.seed(seed);
     m.work->gameYear = record.gameYear;
+    m.work->yearLimit = record.yearLimit;
     for (int h = 0; h < kHouseSlots; ++h) {
         m.work->level[h] = static_cast<int16_t>(levelOf(record, h));
     }
