@@ -259,7 +259,7 @@ std::string demoDispatchText() {
            "4,3,50,3,1,0,0\n";  // and Corwin's
 }
 
-std::string createDemoDirectory(std::string& error) {
+std::string createDemoDirectory(int level, std::string& error) {
     std::string pattern = temporaryDirectory() + "/seneschal-demo-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a game directory " + pattern + ": " + std::strerror(errno);
@@ -276,7 +276,11 @@ std::string createDemoDirectory(std::string& error) {
     const GameState game = makeDemoGame();
     // The first year's orders are due.
     StateFileLayout layout;
-    writeYearRecord(layout, {true, PhaseDue::orders, 1, kDemoYears});
+    YearRecord record{true, PhaseDue::orders, 1, kDemoYears, {}};
+    for (int h = 1; h <= game.houseCount; ++h) {
+        if (game.houseControl[h] == 0) record.houseLevel[h] = static_cast<int16_t>(level);
+    }
+    writeYearRecord(layout, record);
     // A new file, where nothing was: nothing to replace atomically, nor to back up.
     if (!writeFile(dir + "/game.state", encodeState(game, layout), error)) return {};
     return dir;

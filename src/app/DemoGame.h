@@ -19,8 +19,9 @@ namespace seneschal {
 [[nodiscard]] std::string demoDispatchText();
 
 // Makes a fresh game directory under the system's temporary directory and
-// writes the demo's state ("game.state"), dispatches and help image into it.
-// Its path, or empty with error set.
-std::string createDemoDirectory(std::string& error);
+// writes the demo's state ("game.state"), dispatches and help image into it,
+// its computer houses at the level (0: the usual one). Its path, or empty with
+// error set.
+std::string createDemoDirectory(int level, std::string& error);
 
 }  // namespace seneschal

@@ -519,7 +519,7 @@ int runDemo(const Options& options) {
         say("seneschal: " + error);
         return kExitUsage;
     }
-    const std::string directory = createDemoDirectory(error);
+    const std::string directory = createDemoDirectory(options.level, error);
     if (directory.empty()) {
         say("seneschal: " + error);
         return kExitBadFile;

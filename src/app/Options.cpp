@@ -16,6 +16,8 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --demo          play a demo game in a fresh game directory\n"
+    "  --level 1..4    how well the demo's computer houses play: 1 timid, 2 steady,\n"
+    "                  3 cunning (the default), 4 ruthless\n"
     "  --window        play in a window of its own (SDL2) instead of the terminal:\n"
     "                  F11 or Alt-Enter for full screen, F12 saves a PNG picture\n"
     "  --quiet         no sound\n"
@@ -114,6 +116,15 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             if (!value(i, o.screensPath)) return std::nullopt;
         } else if (a == "--out") {
             if (!value(i, o.outPath)) return std::nullopt;
+        } else if (a == "--level") {
+            std::string s;
+            if (!value(i, s)) return std::nullopt;
+            const std::optional<long long> level = wholeNumber(s, 1, 4);
+            if (!level) {
+                error = "--level takes 1..4: timid, steady, cunning or ruthless";
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(*level);
         } else if (a == "--seed") {
             std::string s;
             if (!value(i, s)) return std::nullopt;
@@ -134,6 +145,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (o.mode != Mode::headless &&
         (!o.keysPath.empty() || !o.screensPath.empty() || !o.outPath.empty())) {
         error = "--keys, --screens and --out belong to --headless";
+        return std::nullopt;
+    }
+    if (o.level != 0 && o.mode != Mode::demo) {
+        error = "--level belongs to --demo (seneschal-state new --level for a new game)";
         return std::nullopt;
     }
     if (resumeGiven && freshGiven) {

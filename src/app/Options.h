@@ -20,6 +20,7 @@ struct Options {
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
     bool quiet = false;       // --quiet: no sound
     bool window = false;      // --window: a window of its own, not the terminal
+    int level = 0;            // --level 1..4: how well the demo's computer houses play
     // --wide, --narrow: the page's cells two terminal columns wide, or one
     // (else as wide as the terminal allows).
     CellWidth cells = CellWidth::automatic;

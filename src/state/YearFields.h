@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "state/GameState.h"
 #include "state/StateFile.h"
@@ -45,6 +46,13 @@ inline constexpr int16_t kUsualLevel = 3;
 [[nodiscard]] constexpr int levelOf(const YearRecord& year, int house) {
     const int level = house >= 0 && house < kHouseSlots ? year.houseLevel[house] : 0;
     return level >= kWeakestLevel && level <= kStrongestLevel ? level : kUsualLevel;
+}
+
+// The levels' names, as players know them (docs/playing.md).
+inline constexpr std::array<std::string_view, kStrongestLevel + 1> kLevelNames{
+    "", "timid", "steady", "cunning", "ruthless"};
+[[nodiscard]] constexpr std::string_view levelName(int level) {
+    return kLevelNames[level >= kWeakestLevel && level <= kStrongestLevel ? level : kUsualLevel];
 }
 
 // The last year of a new game unless its maker chooses another.

@@ -164,7 +164,7 @@ TEST_P(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheT
     } cleanup{dir};
     ::setenv("TMPDIR", dir.c_str(), 1);
     std::string error;
-    const std::string game = createDemoDirectory(error);
+    const std::string game = createDemoDirectory(0, error);
     ASSERT_FALSE(game.empty()) << error;
     // The next programs: found on PATH, never started (the count is taken instead).
     for (const char* next : {"yup", "yeval"}) {

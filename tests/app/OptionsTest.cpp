@@ -22,6 +22,8 @@ TEST(Options, PlayDemoAndHeadless) {
     EXPECT_EQ(parse({"--demo"})->mode, Mode::demo);
     EXPECT_FALSE(parse({"--demo"})->window);
     EXPECT_TRUE(parse({"--demo", "--window"})->window);
+    EXPECT_EQ(parse({"--demo"})->level, 0) << "the usual level";
+    EXPECT_EQ(parse({"--demo", "--level", "4"})->level, 4);
     EXPECT_TRUE(parse({"--window", "my.state"})->window);
     const auto h = parse({"--headless", "--keys", "k", "--screens", "log", "--seed", "59", "s"});
     ASSERT_TRUE(h);
@@ -86,7 +88,10 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
           Case{{"--demo", "--fresh"}, "no journal to act on in a new demo game"},
           Case{{"--headless", "--keys", "k", "--resume"}, "go with --journal in headless play"},
           Case{{"--headless", "--keys", "k", "--fresh"}, "go with --journal in headless play"},
-          Case{{"--headless", "--keys", "k", "--window"}, "--window is for live play"}}) {
+          Case{{"--headless", "--keys", "k", "--window"}, "--window is for live play"},
+          Case{{"--demo", "--level", "5"}, "--level takes 1..4"},
+          Case{{"--demo", "--level"}, "--level needs a value"},
+          Case{{"--level", "2", "my.state"}, "--level belongs to --demo"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;

@@ -2,7 +2,13 @@
 // played through the built seneschal.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "Programs.h"
+#include "app/StateLock.h"
+#include "state/StateFile.h"
+#include "state/YearFields.h"
 
 namespace seneschal::test {
 namespace {
@@ -101,6 +107,12 @@ TEST_F(StateTool, ABadCommandLineIsNamed) {
          "--seed takes a number 0..4294967295, not \"-1\""},
         {{"new", "--colour", "red", "-o", "w.state"}, "unknown option --colour"},
         {{"new", "--difficulty"}, "--difficulty needs a value"},
+        {{"new", "--level", "5", "-o", "w.state"}, "--level takes a number 1..4, not \"5\""},
+        {{"hand", "w.state"}, "hand needs --house N"},
+        {{"hand", "--house", "1"}, "hand takes one STATE file and --house N"},
+        {{"hand", "w.state", "--house", "7"}, "--house takes a number 1..6, not \"7\""},
+        {{"hand", "w.state", "--house", "1", "--level", "0"},
+         "--level takes a number 1..4, not \"0\""},
     };
     for (const auto& [args, message] : cases) {
         const ProgramRun r = runProgram(kStateTool, args);
@@ -148,6 +160,74 @@ TEST_F(StateTool, TheSameSeedMakesTheSameWorld) {
     const ProgramRun r = runProgram(kStateTool, {"new", "--seed", "78", "-o", dir.file("c.state")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(readBytes(dir.file("c.state")), readBytes(dir.file("a.state")));
+}
+
+struct Seats {
+    std::array<int16_t, kHouseSlots> control{};
+    YearRecord year;
+};
+
+Seats seatsOf(const std::string& path) {
+    auto game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    std::string error;
+    EXPECT_TRUE(readStateFile(path, *game, layout, error)) << error;
+    return {game->houseControl, readYearRecord(layout)};
+}
+
+// The computer houses of a new world play at the level asked for; the
+// players' houses have none until they are handed to the computer.
+TEST_F(StateTool, ComputerHousesPlayAtTheLevelGivenAndAPlayersHouseIsHandedOver) {
+    const std::string state = dir.file("g.state");
+    ProgramRun r = runProgram(kStateTool, {"new", "--seed", "4", "--houses", "4", "--players", "2",
+                                           "--level", "4", "-o", state});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, state +
+                         ": a new world of 40 x 60 for 4 houses (2 led by the computer, "
+                         "ruthless), seed 4\n");
+    Seats seats = seatsOf(state);
+    EXPECT_EQ(seats.control[1], 1);
+    EXPECT_EQ(seats.control[3], 0);
+    EXPECT_EQ(seats.year.houseLevel[2], 0) << "a player's house has no level";
+    EXPECT_EQ(seats.year.houseLevel[3], 4);
+    EXPECT_EQ(seats.year.houseLevel[4], 4);
+
+    r = runProgram(kStateTool, {"hand", state, "--house", "2", "--level", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with(state + ": house 2, ")) << r.out;
+    EXPECT_TRUE(r.out.ends_with(", is led by the computer (timid) from its next turn\n")) << r.out;
+    seats = seatsOf(state);
+    EXPECT_EQ(seats.control[1], 1) << "the other player stays";
+    EXPECT_EQ(seats.control[2], 0);
+    EXPECT_EQ(seats.year.houseLevel[2], 1);
+    EXPECT_EQ(seats.year.houseLevel[3], 4);
+    EXPECT_EQ(seats.year.phaseDue, PhaseDue::orders);
+    // The usual level when none is asked for.
+    ASSERT_EQ(runProgram(kStateTool, {"hand", state, "--house", "1"}).status, 0);
+    EXPECT_EQ(seatsOf(state).year.houseLevel[1], kUsualLevel);
+}
+
+TEST_F(StateTool, HandingOverIsRefusedWhereItCannotHoldAndChangesNothing) {
+    const std::string state = dir.file("g.state");
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "4", "--houses", "2", "-o", state}).status,
+              0);
+    const std::vector<uint8_t> before = readBytes(state);
+    // A game running on the state holds its lock: the change would be lost.
+    {
+        std::string error;
+        std::optional<StateLock> lock = StateLock::take(state, error);
+        ASSERT_TRUE(lock) << error;
+        const ProgramRun r = runProgram(kStateTool, {"hand", state, "--house", "1"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.starts_with("seneschal-state: " + state + ": ")) << r.err;
+    }
+    const ProgramRun beyond = runProgram(kStateTool, {"hand", state, "--house", "3"});
+    EXPECT_EQ(beyond.status, 1);
+    EXPECT_EQ(beyond.err, "seneschal-state: " + state + ": the game has 2 houses, no house 3\n");
+    const ProgramRun missing =
+        runProgram(kStateTool, {"hand", dir.file("none.state"), "--house", "1"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(readBytes(state), before);
 }
 
 }  // namespace

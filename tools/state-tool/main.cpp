@@ -1,6 +1,6 @@
 // seneschal-state: the state file tool. Builds a state from its text form,
-// dumps a state as that text, checks a state as the game loads it, and makes
-// a new random world.
+// dumps a state as that text, checks a state as the game loads it, makes a
+// new random world, and hands a house to the computer.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/StateLock.h"
 #include "platform/FileIo.h"
 #include "state/NewWorld.h"
 #include "state/StateFile.h"
@@ -32,6 +34,7 @@ constexpr const char* kUsageText =
     "  or:  seneschal-state dump STATE [-o TEXT]\n"
     "  or:  seneschal-state check STATE\n"
     "  or:  seneschal-state new [OPTION]... -o STATE\n"
+    "  or:  seneschal-state hand STATE --house N [--level 1..4]\n"
     "Make, read and check the state files that the phase programs of a game of\n"
     "feudal houses hand on to each other.\n"
     "\n"
@@ -40,6 +43,8 @@ constexpr const char* kUsageText =
     "  dump STATE [-o TEXT]  the text form of a state (to standard output by default)\n"
     "  check STATE           whether the game would load the state\n"
     "  new -o STATE          a new random world; the same seed gives the same world\n"
+    "  hand STATE --house N  hand house N to the computer, as when its player leaves\n"
+    "                        the game: from its next turn the year plays it\n"
     "\n"
     "Options:\n"
     "  --seed N              the world's seed (default: the clock)\n"
@@ -50,6 +55,8 @@ constexpr const char* kUsageText =
     "  --cols 1..60          the map's columns (new)\n"
     "  --difficulty 1..4     which commands are open (new)\n"
     "  --years N             the game's last year, 0 for none (new; default 50)\n"
+    "  --level 1..4          how well the computer houses play: 1 timid, 2 steady,\n"
+    "                        3 cunning, 4 ruthless (new, hand; default 3)\n"
     "  --unchecked           write a state even when the game would refuse it, for\n"
     "                        tests (build)\n"
     "  --help                show this text and stop\n"
@@ -198,7 +205,7 @@ int newWorld(const Arguments& args) {
         static_cast<long long>((static_cast<uint32_t>(std::time(nullptr)) * 2654435761U) ^
                                static_cast<uint32_t>(::getpid()));
     long long houses = o.houses, rows = o.rows, cols = o.cols, difficulty = o.difficulty;
-    long long players = -1, years = kUsualYearLimit;
+    long long players = -1, years = kUsualYearLimit, level = kUsualLevel;
     std::string problem;
     // Wide limits here, so that a number out of range gets the world's own message.
     if (!number(args, "--seed", 0, 4294967295LL, seed, problem) ||
@@ -207,7 +214,8 @@ int newWorld(const Arguments& args) {
         !number(args, "--cols", -99999, 99999, cols, problem) ||
         !number(args, "--difficulty", -99999, 99999, difficulty, problem) ||
         !number(args, "--players", -99999, 99999, players, problem) ||
-        !number(args, "--years", 0, 32767, years, problem)) {
+        !number(args, "--years", 0, 32767, years, problem) ||
+        !number(args, "--level", kWeakestLevel, kStrongestLevel, level, problem)) {
         return usage(problem);
     }
     o.seed = static_cast<uint32_t>(seed);
@@ -221,14 +229,62 @@ int newWorld(const Arguments& args) {
     makeNewWorld(o, *game);
     // The game starts with the first year's orders.
     StateFileLayout layout;
-    writeYearRecord(layout, {true, PhaseDue::orders, 1, static_cast<int16_t>(years)});
+    YearRecord record{true, PhaseDue::orders, 1, static_cast<int16_t>(years), {}};
+    for (int h = 1; h <= o.houses; ++h) {
+        if (game->houseControl[h] == 0) record.houseLevel[h] = static_cast<int16_t>(level);
+    }
+    writeYearRecord(layout, record);
     std::string error;
     if (!writeStateFile(out, *game, layout, error)) return refuse(out, error);
     const int computers = o.houses - std::min(o.players, o.houses);
-    const std::string led =
-        computers > 0 ? " (" + std::to_string(computers) + " led by the computer)" : "";
+    const std::string led = computers > 0
+                                ? " (" + std::to_string(computers) + " led by the computer, " +
+                                      std::string(levelName(static_cast<int>(level))) + ")"
+                                : "";
     std::printf("%s: a new world of %d x %d for %d houses%s, seed %u\n", out.c_str(), o.rows,
                 o.cols, o.houses, led.c_str(), o.seed);
+    return kOk;
+}
+
+// Hands a player's house to the computer: the house's control becomes the
+// computer's and its level the one asked for. The game's lock is taken, so
+// that no orders phase or year running on the state loses the change.
+int hand(const Arguments& args) {
+    if (args.plain.size() != 1) return usage("hand takes one STATE file and --house N");
+    const std::string& path = args.plain[0];
+    long long house = 0, level = kUsualLevel;
+    std::string problem;
+    if (optionValue(args, "--house").empty()) return usage("hand needs --house N");
+    if (!number(args, "--house", 1, kMaxHouses, house, problem) ||
+        !number(args, "--level", kWeakestLevel, kStrongestLevel, level, problem)) {
+        return usage(problem);
+    }
+    std::string error;
+    std::optional<StateLock> lock = StateLock::take(path, error);
+    if (!lock) return refuse(path, error);
+    auto game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    if (!readStateFile(path, *game, layout, error) ||
+        !(error = yearFieldsProblem(layout)).empty()) {
+        return refuse(path, error);
+    }
+    const int h = static_cast<int>(house);
+    if (h > game->houseCount) {
+        return refuse(path, "the game has " + std::to_string(game->houseCount) +
+                                " houses, no house " + std::to_string(h));
+    }
+    if (game->standing[h] <= 0) {
+        return refuse(path, "house " + std::to_string(h) + " is out of the game");
+    }
+    YearRecord record = readYearRecord(layout);
+    if (record.phaseDue == PhaseDue::ended) return refuse(path, "the game has ended");
+    game->houseControl[h] = 0;
+    record.houseLevel[h] = static_cast<int16_t>(level);
+    writeYearRecord(layout, record);
+    if (!writeStateFile(path, *game, layout, error)) return refuse(path, error);
+    std::printf("%s: house %d, %s, is led by the computer (%s) from its next turn\n", path.c_str(),
+                h, std::string(game->houseName[h].view()).c_str(),
+                std::string(levelName(static_cast<int>(level))).c_str());
     return kOk;
 }
 
@@ -263,9 +319,12 @@ int main(int argc, char** argv) {
     } else if (command == "new") {
         ok = splitArguments(argc, argv,
                             {"-o", "--seed", "--houses", "--players", "--rows", "--cols",
-                             "--difficulty", "--years"},
+                             "--difficulty", "--years", "--level"},
                             {}, args, problem);
         if (ok) return newWorld(args);
+    } else if (command == "hand") {
+        ok = splitArguments(argc, argv, {"--house", "--level"}, {}, args, problem);
+        if (ok) return hand(args);
     } else {
         problem = "unknown command " + std::string(command);
     }
