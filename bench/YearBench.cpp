@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Budget.h"
+#include "state/YearFields.h"
 #include "support/YearWorld.h"
 #include "year/Year.h"
 
@@ -36,6 +37,7 @@ struct YearRun {
     // The full world after years - 1 years played: the state the timed year starts from.
     explicit YearRun(int years) {
         makeFullYearWorld(kWorldSeed, *game);
+        work->level.fill(kStrongestLevel);
         for (int y = 1; y < years; ++y) play(y);
         *start = *game;
     }

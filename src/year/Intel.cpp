@@ -69,31 +69,37 @@ void weighThreats(const GameState& game, HouseView& view) {
     }
 }
 
-// Whether the house knows it cannot cross the cell: ground no one crosses, or
+// Marks the cells the house knows it cannot cross: ground no one crosses, or
 // an ally's land, as far as it sees.
-bool knownClosed(const GameState& game, const HouseView& view, int i) {
-    if (view.sight[i] == 0) return false;
-    if (terrainMoveChance[game.terrain[i]] <= 0) return true;
-    const int owner = ownerOf(game.occupant[i]);
-    return owner != 0 && owner != view.house && allied(game, view.house, owner);
+void markClosed(const GameState& game, HouseView& view) {
+    std::array<uint8_t, kHouseSlots> ally{};
+    for (int h = 1; h <= kMaxHouses; ++h) {
+        ally[h] = h != view.house && allied(game, view.house, h) ? 1 : 0;
+    }
+    view.closed.fill(0);
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) {
+            const int i = cellIndex(r, c);
+            if (view.sight[i] == 0) continue;
+            const int owner = ownerOf(game.occupant[i]);
+            const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
+            view.closed[i] = terrainMoveChance[game.terrain[i]] <= 0 || allyLand ? 1 : 0;
+        }
+    }
 }
 
 // Steps from every cell to the nearest source (the cells it was given at 0),
 // in king's moves round the cells the house knows closed.
-void spread(const GameState& game, HouseView& view, std::array<int16_t, kMapCells>& field,
-            int sources) {
+void spread(HouseView& view, std::array<int16_t, kMapCells>& field, int sources) {
     int head = 0;
     int tail = sources;
     while (head < tail) {
         const int i = view.queue[head++];
-        const MapCell at{i % kMapStride, i / kMapStride};
-        for (int digit = 1; digit <= 9; ++digit) {
-            if (digit == 5) continue;
-            const MapCell next = neighbourOf(game, at, dirRowStep[digit], dirColStep[digit]);
-            const int n = cellIndex(next.row, next.col);
-            if (field[n] != kFar || knownClosed(game, view, n)) continue;
-            field[n] = static_cast<int16_t>(field[i] + 1);
-            view.queue[tail++] = static_cast<int16_t>(n);
+        const auto steps = field[i] + 1;
+        for (const int16_t n : view.neighbours.of[i]) {
+            if (field[n] != kFar || view.closed[n] != 0) continue;
+            field[n] = static_cast<int16_t>(steps);
+            view.queue[tail++] = n;
         }
     }
 }
@@ -104,14 +110,14 @@ void markFrontier(const GameState& game, HouseView& view) {
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
-            if (knownClosed(game, view, i)) continue;
+            if (view.closed[i] != 0) continue;
             const int owner = ownerOf(game.occupant[i]);
             if (view.sight[i] != 0 && owner == view.house) continue;
             view.frontier[i] = 0;
             view.queue[sources++] = static_cast<int16_t>(i);
         }
     }
-    spread(game, view, view.frontier, sources);
+    spread(view, view.frontier, sources);
 }
 
 }  // namespace
@@ -129,12 +135,14 @@ void markFront(const GameState& game, int enemy, HouseView& view) {
             view.queue[sources++] = static_cast<int16_t>(i);
         }
     }
-    spread(game, view, view.front, sources);
+    spread(view, view.front, sources);
 }
 
 void surveyHouse(const GameState& game, int house, HouseView& view) {
     view.house = house;
+    view.neighbours.fit(game);
     fillHouseSight(game, house, view.sight);
+    markClosed(game, view);
     listEnemies(game, view);
     weighThreats(game, view);
     markFrontier(game, view);

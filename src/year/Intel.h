@@ -12,6 +12,7 @@
 #include "state/GameState.h"
 #include "state/MapCell.h"
 #include "state/SightLayer.h"
+#include "year/Neighbours.h"
 
 namespace seneschal {
 
@@ -43,12 +44,18 @@ struct HouseView {
     std::array<int16_t, kMapCells> front{};
     // The cells the searches above hold in hand.
     std::array<int16_t, kMapCells> queue{};
+    // 1 for each cell the house knows it cannot cross: ground no one crosses,
+    // or an ally's land, as far as it sees; the fields above go round them.
+    std::array<uint8_t, kMapCells> closed{};
+    // The cells next to each cell, for the fields' steps.
+    Neighbours neighbours;
 };
 
 // How far a field counts a cell it cannot reach.
 inline constexpr int16_t kFar = 32000;
 
-// Fills view.front for the campaign against the house enemy (0: none).
+// Fills view.front for the campaign against the house enemy (0: none), on the
+// view surveyHouse has just filled.
 void markFront(const GameState& game, int enemy, HouseView& view);
 
 // Looks over the map as the house's vassals see it at the start of the year.

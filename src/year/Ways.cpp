@@ -21,72 +21,119 @@ constexpr int kNoCell = -1;
 // diagonal steps as a tenth of a point has parts.
 constexpr int kParts = 32;
 
-int stepCost(const GameState& game, MapCell to, int digit) {
-    const bool diagonal = dirRowStep[digit] != 0 && dirColStep[digit] != 0;
-    return kParts * wayCost[game.terrainAt(to.row, to.col)] + (diagonal ? 1 : 0);
+// The most a step costs in parts of wayCost.
+constexpr int kDearestStep = kParts * *std::max_element(wayCost.begin(), wayCost.end()) + 1;
+
+// An open cell's key in the heap: its estimate, then the greater cost so far
+// (the way with less still to go), then the lower cell, the least key first.
+// A cheapest way never passes a cell twice, and every cell it passes lies in
+// the square of kWayReach round its start, so its cost fits the key's bits.
+constexpr int kCellBits = 12;
+constexpr int kCostBits = 23;
+constexpr uint64_t kCostCeiling = (uint64_t{1} << kCostBits) - 1;
+static_assert(kMapCells <= (1 << kCellBits));
+static_assert(static_cast<uint64_t>((2 * kWayReach + 1) * (2 * kWayReach + 1)) * kDearestStep <=
+              kCostCeiling);
+
+uint64_t keyOf(int cell, int cost, int estimate) {
+    return (static_cast<uint64_t>(estimate) << (kCostBits + kCellBits)) |
+           ((kCostCeiling - static_cast<uint64_t>(cost)) << kCellBits) |
+           static_cast<uint64_t>(cell);
 }
+
+int cellOf(uint64_t key) {
+    return static_cast<int>(key & ((uint64_t{1} << kCellBits) - 1));
+}
+
+// Whether each of the eight steps (in the order of kStepDigits) is diagonal.
+constexpr std::array<bool, 8> kDiagonal{true, false, true, false, false, true, false, true};
 
 MapCell cellAt(int index) {
     return {index % kMapStride, index / kMapStride};
 }
 
-// What a cell is to a search for vassal s.
-enum class Passage { closed, open, endOnly };
+// What one search knows of the vassal it searches for.
+struct Walker {
+    const GameState& game;
+    int s;
+    int house;
+    OwnVassals own;
+    int goal;  // the cell it is sent to; kNoCell for none
+    // Whether the owner of land (0..kMaxHouses) is the walker's ally.
+    std::array<bool, kHouseSlots> ally;
+};
 
-Passage passage(const GameState& game, int s, MapCell cell, int targetIndex, OwnVassals own) {
-    const int code = game.occupantAt(cell.row, cell.col);
-    const int owner = ownerOf(code);
-    const int house = game.vassals.house[s];
-    if (owner == house && kindOf(code) != kNoVassal) {
-        return own == OwnVassals::open && terrainMoveChance[game.terrainAt(cell.row, cell.col)] > 0
-                   ? Passage::open
-                   : Passage::closed;
-    }
-    if (!mayEnter(game, s, cell)) return Passage::closed;
-    if (kindOf(code) == kNoVassal || owner == house) return Passage::open;
-    // Another house's vassal: a vassal goes round it unless it was sent against it.
-    if (targetIndex == kNoCell) return Passage::endOnly;
-    return cellIndex(cell.row, cell.col) == targetIndex ? Passage::endOnly : Passage::closed;
+Walker walkerFor(const GameState& game, int s, OwnVassals own, int goal) {
+    Walker w{game, s, game.vassals.house[s], own, goal, {}};
+    for (int h = 1; h <= kMaxHouses; ++h) w.ally[h] = allied(game, w.house, h);
+    return w;
 }
 
-// The heap of open cells, the least estimate first; among equal estimates the
-// one that has less still to go (the greater cost so far), then the lower cell.
-bool before(const WaySearch& w, int a, int b) {
-    if (w.estimate[a] != w.estimate[b]) return w.estimate[a] < w.estimate[b];
-    if (w.cost[a] != w.cost[b]) return w.cost[a] > w.cost[b];
-    return a < b;
+bool allyOf(const Walker& w, int owner) {
+    return owner >= 1 && owner <= kMaxHouses && w.ally[owner];
+}
+
+// mayEnter's rule for vassal s of the house on the cell (by index), asking
+// isAlly(owner) whether another house's land is an ally's.
+template <typename IsAlly>
+bool enterable(const GameState& game, int s, int house, int cell, IsAlly isAlly) {
+    const int code = game.occupant[cell];
+    const int owner = ownerOf(code);
+    const int terrain = game.terrain[cell];
+    if (terrainMoveChance[terrain] <= 0) return false;
+    if (owner == house) return kindOf(code) == kNoVassal;
+    if (owner != 0 && isAlly(owner)) return false;
+    if (owner != 0 && walledTerrain(terrain)) return siegeSupports(game, s, cellAt(cell));
+    return true;
+}
+
+// Whether a search may take the cell: a vassal of the walker's own house
+// closes it unless own vassals are passed, another house's vassal unless the
+// walker is sent against it (or is sent nowhere, and looks for places to
+// attack).
+bool passable(const Walker& w, int cell) {
+    const GameState& game = w.game;
+    const int code = game.occupant[cell];
+    const int owner = ownerOf(code);
+    if (owner == w.house && kindOf(code) != kNoVassal) {
+        return w.own == OwnVassals::open && terrainMoveChance[game.terrain[cell]] > 0;
+    }
+    if (!enterable(game, w.s, w.house, cell, [&](int other) { return allyOf(w, other); }))
+        return false;
+    if (kindOf(code) == kNoVassal || owner == w.house) return true;
+    return w.goal == kNoCell || cell == w.goal;
 }
 
 void siftUp(WaySearch& w, int i) {
-    const int cell = w.heap[i];
+    const uint64_t key = w.heap[i];
     while (i > 0) {
         const int parent = (i - 1) / 2;
-        if (!before(w, cell, w.heap[parent])) break;
+        if (key >= w.heap[parent]) break;
         w.heap[i] = w.heap[parent];
-        w.place[w.heap[i]] = static_cast<int16_t>(i);
+        w.place[cellOf(w.heap[i])] = static_cast<int16_t>(i);
         i = parent;
     }
-    w.heap[i] = static_cast<int16_t>(cell);
-    w.place[cell] = static_cast<int16_t>(i);
+    w.heap[i] = key;
+    w.place[cellOf(key)] = static_cast<int16_t>(i);
 }
 
 void siftDown(WaySearch& w, int i) {
-    const int cell = w.heap[i];
+    const uint64_t key = w.heap[i];
     for (;;) {
         int child = 2 * i + 1;
         if (child >= w.heapSize) break;
-        if (child + 1 < w.heapSize && before(w, w.heap[child + 1], w.heap[child])) ++child;
-        if (!before(w, w.heap[child], cell)) break;
+        if (child + 1 < w.heapSize && w.heap[child + 1] < w.heap[child]) ++child;
+        if (w.heap[child] >= key) break;
         w.heap[i] = w.heap[child];
-        w.place[w.heap[i]] = static_cast<int16_t>(i);
+        w.place[cellOf(w.heap[i])] = static_cast<int16_t>(i);
         i = child;
     }
-    w.heap[i] = static_cast<int16_t>(cell);
-    w.place[cell] = static_cast<int16_t>(i);
+    w.heap[i] = key;
+    w.place[cellOf(key)] = static_cast<int16_t>(i);
 }
 
 int popCheapest(WaySearch& w) {
-    const int cell = w.heap[0];
+    const int cell = cellOf(w.heap[0]);
     --w.heapSize;
     if (w.heapSize > 0) {
         w.heap[0] = w.heap[w.heapSize];
@@ -103,19 +150,20 @@ void offer(WaySearch& w, int cell, int cost, int previous, int stillToGo) {
         if (w.mark[cell] == found + 1 || cost >= w.cost[cell]) return;
         w.cost[cell] = cost;
         w.previous[cell] = static_cast<int16_t>(previous);
-        w.estimate[cell] = cost + stillToGo;
-        siftUp(w, w.place[cell]);
+        const int at = w.place[cell];
+        w.heap[at] = keyOf(cell, cost, cost + stillToGo);
+        siftUp(w, at);
         return;
     }
     w.mark[cell] = found;
     w.cost[cell] = cost;
     w.previous[cell] = static_cast<int16_t>(previous);
-    w.estimate[cell] = cost + stillToGo;
-    w.heap[w.heapSize] = static_cast<int16_t>(cell);
+    w.heap[w.heapSize] = keyOf(cell, cost, cost + stillToGo);
     siftUp(w, w.heapSize++);
 }
 
-void beginSearch(WaySearch& w, int start) {
+void beginSearch(const GameState& game, WaySearch& w, int start) {
+    w.neighbours.fit(game);
     ++w.round;
     if (w.round >= 0x7FFFFFFFU) {
         // After two thousand million searches the marks start again from nothing.
@@ -166,14 +214,8 @@ bool withinReach(const GameState& game, MapCell start, MapCell cell) {
 
 bool mayEnter(const GameState& game, int s, MapCell cell) {
     const int house = game.vassals.house[s];
-    const int code = game.occupantAt(cell.row, cell.col);
-    const int owner = ownerOf(code);
-    const int terrain = game.terrainAt(cell.row, cell.col);
-    if (terrainMoveChance[terrain] <= 0) return false;
-    if (owner == house) return kindOf(code) == kNoVassal;
-    if (owner != 0 && allied(game, house, owner)) return false;
-    if (owner != 0 && walledTerrain(terrain)) return siegeSupports(game, s, cell);
-    return true;
+    return enterable(game, s, house, cellIndex(cell.row, cell.col),
+                     [&](int owner) { return allied(game, house, owner); });
 }
 
 int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVassals own,
@@ -184,7 +226,9 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
     const int start = cellIndex(here.row, here.col);
     const int goal = cellIndex(target.row, target.col);
     if (start == goal) return 0;
-    beginSearch(w, start);
+    const Walker walker = walkerFor(game, s, own, goal);
+    const int limit = kParts * budget + kParts - 1;
+    beginSearch(game, w, start);
     // The settled cell nearest the target, where the way goes when it cannot reach it.
     int nearest = start;
     int nearestDistance = mapDistance(game, here, target);
@@ -195,25 +239,26 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
             nearest = cell;
             break;
         }
-        const MapCell at = cellAt(cell);
-        const int distance = mapDistance(game, at, target);
+        const int distance = mapDistance(game, cellAt(cell), target);
         if (distance < nearestDistance) {
             nearest = cell;
             nearestDistance = distance;
         }
         // A cell held by another house's vassal ends a way; it leads nowhere on.
         if (cell != start && kindOf(game.occupant[cell]) != kNoVassal &&
-            ownerOf(game.occupant[cell]) != t.house[s]) {
+            ownerOf(game.occupant[cell]) != walker.house) {
             continue;
         }
-        for (int digit = 1; digit <= 9; ++digit) {
-            if (digit == 5) continue;
-            const MapCell next = neighbourOf(game, at, dirRowStep[digit], dirColStep[digit]);
-            const int n = cellIndex(next.row, next.col);
-            if (w.mark[n] == 2 * w.round + 1 || !withinReach(game, here, next)) continue;
-            if (passage(game, s, next, goal, own) == Passage::closed) continue;
-            const int cost = w.cost[cell] + stepCost(game, next, digit);
-            if (cost > kParts * budget + kParts - 1) continue;
+        const uint32_t settled = 2 * w.round + 1;
+        const auto& steps = w.neighbours.of[cell];
+        for (int k = 0; k < 8; ++k) {
+            const int n = steps[k];
+            if (w.mark[n] == settled) continue;
+            const MapCell next = cellAt(n);
+            if (!withinReach(game, here, next) || !passable(walker, n)) continue;
+            const int cost =
+                w.cost[cell] + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
+            if (cost > limit) continue;
             offer(w, n, cost, cell, kParts * kCheapestWayStep * mapDistance(game, next, target));
         }
     }
@@ -224,23 +269,25 @@ void findReach(const GameState& game, WaySearch& w, int s, int budget) {
     const VassalTable& t = game.vassals;
     const MapCell here{t.row[s], t.col[s]};
     const int start = cellIndex(here.row, here.col);
-    beginSearch(w, start);
+    const Walker walker = walkerFor(game, s, OwnVassals::open, kNoCell);
+    const int limit = kParts * budget + kParts - 1;
+    beginSearch(game, w, start);
     while (w.heapSize > 0) {
         const int cell = popCheapest(w);
         ++w.mark[cell];
         if (cell != start && kindOf(game.occupant[cell]) != kNoVassal &&
-            ownerOf(game.occupant[cell]) != t.house[s]) {
+            ownerOf(game.occupant[cell]) != walker.house) {
             continue;
         }
-        const MapCell at = cellAt(cell);
-        for (int digit = 1; digit <= 9; ++digit) {
-            if (digit == 5) continue;
-            const MapCell next = neighbourOf(game, at, dirRowStep[digit], dirColStep[digit]);
-            const int n = cellIndex(next.row, next.col);
-            if (w.mark[n] == 2 * w.round + 1) continue;
-            const int cost = w.cost[cell] + stepCost(game, next, digit);
-            if (cost > kParts * budget + kParts - 1 || !withinReach(game, here, next)) continue;
-            if (passage(game, s, next, kNoCell, OwnVassals::open) == Passage::closed) continue;
+        const uint32_t settled = 2 * w.round + 1;
+        const auto& steps = w.neighbours.of[cell];
+        for (int k = 0; k < 8; ++k) {
+            const int n = steps[k];
+            if (w.mark[n] == settled) continue;
+            const int cost =
+                w.cost[cell] + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
+            if (cost > limit || !withinReach(game, here, cellAt(n))) continue;
+            if (!passable(walker, n)) continue;
             offer(w, n, cost, cell, 0);
         }
     }

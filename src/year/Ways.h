@@ -9,6 +9,7 @@
 
 #include "state/GameState.h"
 #include "state/MapCell.h"
+#include "year/Neighbours.h"
 
 namespace seneschal {
 
@@ -23,11 +24,16 @@ struct WaySearch {
     std::array<int32_t, kMapCells> cost{};
     std::array<int16_t, kMapCells> previous{};  // the cell before it on that way; -1 at the start
     std::array<uint32_t, kMapCells> mark{};     // 2 x round: found this search; + 1: settled
-    std::array<int16_t, kMapCells> heap{};      // cells still open, the least estimate first
-    std::array<int16_t, kMapCells> place{};     // a cell's place in the heap
-    std::array<int32_t, kMapCells> estimate{};  // cost plus the least cost still to go
+    // The cells still open, the first to settle first, each as its key: the
+    // estimate (the cost plus the least cost still to go), then the greater
+    // cost, then the lower cell, packed into one number so that the least key
+    // comes first (Ways.cpp).
+    std::array<uint64_t, kMapCells> heap{};
+    std::array<int16_t, kMapCells> place{};  // a cell's place in the heap
     int heapSize = 0;
     uint32_t round = 0;
+    // The cells next to each cell, for the steps.
+    Neighbours neighbours;
 };
 
 // Whether the search that ran last found a way to the cell (by its index).
