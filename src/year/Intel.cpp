@@ -1,6 +1,7 @@
 #include "year/Intel.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "rules/SightRules.h"
 #include "state/RuleTables.h"
@@ -69,55 +70,90 @@ void weighThreats(const GameState& game, HouseView& view) {
     }
 }
 
+using Columns = std::array<uint64_t, kMaxMapCols>;
+
 // Marks the cells the house knows it cannot cross: ground no one crosses, or
 // an ally's land, as far as it sees.
-void markClosed(const GameState& game, HouseView& view) {
+void markOpen(const GameState& game, HouseView& view) {
     std::array<uint8_t, kHouseSlots> ally{};
     for (int h = 1; h <= kMaxHouses; ++h) {
         ally[h] = h != view.house && allied(game, view.house, h) ? 1 : 0;
     }
-    view.closed.fill(0);
+    view.open.fill(0);
     for (int c = 0; c < game.mapCols; ++c) {
+        uint64_t open = 0;
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
-            if (view.sight[i] == 0) continue;
             const int owner = ownerOf(game.occupant[i]);
             const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
-            view.closed[i] = terrainMoveChance[game.terrain[i]] <= 0 || allyLand ? 1 : 0;
+            const bool closed =
+                view.sight[i] != 0 && (terrainMoveChance[game.terrain[i]] <= 0 || allyLand);
+            if (!closed) open |= uint64_t{1} << r;
         }
+        view.open[c] = open;
     }
 }
 
-// Steps from every cell to the nearest source (the cells it was given at 0),
-// in king's moves round the cells the house knows closed.
-void spread(HouseView& view, std::array<int16_t, kMapCells>& field, int sources) {
-    int head = 0;
-    int tail = sources;
-    while (head < tail) {
-        const int i = view.queue[head++];
-        const auto steps = field[i] + 1;
-        for (const int16_t n : view.neighbours.of[i]) {
-            if (field[n] != kFar || view.closed[n] != 0) continue;
-            field[n] = static_cast<int16_t>(steps);
-            view.queue[tail++] = n;
+bool isOpen(const HouseView& view, int row, int col) {
+    return (view.open[col] >> row & 1U) != 0;
+}
+
+// The cells of a column and the cells a step above and below them, across
+// the map's top and bottom edges.
+uint64_t withRowsBeside(uint64_t cells, int rows) {
+    const uint64_t all = rows >= 64 ? ~uint64_t{0} : (uint64_t{1} << rows) - 1;
+    const uint64_t below = (cells << 1) | (cells >> (rows - 1));
+    const uint64_t above = (cells >> 1) | (cells << (rows - 1));
+    return (cells | below | above) & all;
+}
+
+// Steps from every cell to the nearest source (the cells reached holds, at 0
+// in the field), in king's moves round the cells the house knows closed. The
+// steps are taken for all the cells of a ring at once, column by column: the
+// cells one step on from the ring are the ring's cells and their neighbours
+// in the column and the columns beside it, less the closed ones and those
+// reached before.
+void spread(const GameState& game, const HouseView& view, std::array<int16_t, kMapCells>& field,
+            Columns& reached) {
+    const int rows = game.mapRows;
+    const int cols = game.mapCols;
+    if (rows < 1 || cols < 1) return;
+    Columns ring = reached;
+    Columns next{};
+    for (int16_t steps = 1;; ++steps) {
+        bool grew = false;
+        for (int c = 0; c < cols; ++c) {
+            const int left = c == 0 ? cols - 1 : c - 1;
+            const int right = c + 1 == cols ? 0 : c + 1;
+            const uint64_t around = withRowsBeside(ring[left] | ring[c] | ring[right], rows);
+            next[c] = around & view.open[c] & ~reached[c];
+            grew = grew || next[c] != 0;
         }
+        if (!grew) return;
+        for (int c = 0; c < cols; ++c) {
+            reached[c] |= next[c];
+            for (uint64_t cells = next[c]; cells != 0; cells &= cells - 1) {
+                field[cellIndex(std::countr_zero(cells), c)] = steps;
+            }
+        }
+        ring = next;
     }
 }
 
 void markFrontier(const GameState& game, HouseView& view) {
     view.frontier.fill(kFar);
-    int sources = 0;
+    Columns reached{};
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
-            if (view.closed[i] != 0) continue;
+            if (!isOpen(view, r, c)) continue;
             const int owner = ownerOf(game.occupant[i]);
             if (view.sight[i] != 0 && owner == view.house) continue;
             view.frontier[i] = 0;
-            view.queue[sources++] = static_cast<int16_t>(i);
+            reached[c] |= uint64_t{1} << r;
         }
     }
-    spread(view, view.frontier, sources);
+    spread(game, view, view.frontier, reached);
 }
 
 }  // namespace
@@ -125,24 +161,23 @@ void markFrontier(const GameState& game, HouseView& view) {
 void markFront(const GameState& game, int enemy, HouseView& view) {
     view.front.fill(kFar);
     if (enemy <= 0) return;
-    int sources = 0;
+    Columns reached{};
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
             if (view.sight[i] == 0 || ownerOf(game.occupant[i]) != enemy) continue;
             if (terrainMoveChance[game.terrain[i]] <= 0) continue;
             view.front[i] = 0;
-            view.queue[sources++] = static_cast<int16_t>(i);
+            reached[c] |= uint64_t{1} << r;
         }
     }
-    spread(view, view.front, sources);
+    spread(game, view, view.front, reached);
 }
 
 void surveyHouse(const GameState& game, int house, HouseView& view) {
     view.house = house;
-    view.neighbours.fit(game);
     fillHouseSight(game, house, view.sight);
-    markClosed(game, view);
+    markOpen(game, view);
     listEnemies(game, view);
     weighThreats(game, view);
     markFrontier(game, view);

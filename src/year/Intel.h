@@ -12,7 +12,6 @@
 #include "state/GameState.h"
 #include "state/MapCell.h"
 #include "state/SightLayer.h"
-#include "year/Neighbours.h"
 
 namespace seneschal {
 
@@ -42,13 +41,10 @@ struct HouseView {
     // The same to the nearest seen land of the house the campaign goes against
     // (Campaign.h); all far when it goes against nobody.
     std::array<int16_t, kMapCells> front{};
-    // The cells the searches above hold in hand.
-    std::array<int16_t, kMapCells> queue{};
-    // 1 for each cell the house knows it cannot cross: ground no one crosses,
-    // or an ally's land, as far as it sees; the fields above go round them.
-    std::array<uint8_t, kMapCells> closed{};
-    // The cells next to each cell, for the fields' steps.
-    Neighbours neighbours;
+    // The cells of each column of the map (bit r for row r) the house does not
+    // know it cannot cross, as far as it sees: neither ground no one crosses
+    // nor an ally's land. The fields above go through these alone.
+    std::array<uint64_t, kMaxMapCols> open{};
 };
 
 // How far a field counts a cell it cannot reach.

@@ -22,23 +22,6 @@ bool computerHouse(const GameState& game, int house) {
     return inGame(game, house) && game.houseControl[house] == 0;
 }
 
-bool allied(const GameState& game, int a, int b) {
-    if (game.difficulty < 3 || a == b || a < 1 || b < 1 || a > kMaxHouses || b > kMaxHouses) {
-        return false;
-    }
-    // Any entry but 0 is a pact, as the greeting counts it (a negative one too).
-    return game.allianceOf(a, b) != 0 || game.allianceOf(b, a) != 0;
-}
-
-bool enemyOf(const GameState& game, int house, int other) {
-    return other != 0 && other != house && !allied(game, house, other);
-}
-
-int worthOf(const GameState& game, int kind) {
-    if (kind < kDuke || kind > kWizard) return 1;
-    return game.recruitCost[kind] < 1 ? 1 : game.recruitCost[kind];
-}
-
 int vassalAt(const GameState& game, MapCell cell) {
     const int code = game.occupantAt(cell.row, cell.col);
     const int house = ownerOf(code);

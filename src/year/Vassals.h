@@ -13,12 +13,25 @@ namespace seneschal {
 // A house the year plays itself: in the game and led by no player.
 [[nodiscard]] bool computerHouse(const GameState& game, int house);
 // Two different houses allied from difficulty 3 on: either counts the other.
-[[nodiscard]] bool allied(const GameState& game, int a, int b);
+// (Here, with enemyOf and worthOf, because the computer houses ask them of
+// nearly every cell they look at.)
+[[nodiscard]] inline bool allied(const GameState& game, int a, int b) {
+    if (game.difficulty < 3 || a == b || a < 1 || b < 1 || a > kMaxHouses || b > kMaxHouses) {
+        return false;
+    }
+    // Any entry but 0 is a pact, as the greeting counts it (a negative one too).
+    return game.allianceOf(a, b) != 0 || game.allianceOf(b, a) != 0;
+}
 // Another house's, neither nobody's nor an ally's.
-[[nodiscard]] bool enemyOf(const GameState& game, int house, int other);
+[[nodiscard]] inline bool enemyOf(const GameState& game, int house, int other) {
+    return other != 0 && other != house && !allied(game, house, other);
+}
 
 // A vassal's worth in a fight: its kind's price, at least 1.
-[[nodiscard]] int worthOf(const GameState& game, int kind);
+[[nodiscard]] inline int worthOf(const GameState& game, int kind) {
+    if (kind < kDuke || kind > kWizard) return 1;
+    return game.recruitCost[kind] < 1 ? 1 : game.recruitCost[kind];
+}
 
 // The record of the vassal on a cell (looked up in the list of the cell's
 // house), or 0.
