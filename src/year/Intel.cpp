@@ -183,17 +183,4 @@ void surveyHouse(const GameState& game, int house, HouseView& view) {
     markFrontier(game, view);
 }
 
-int seenOwner(const GameState& game, const HouseView& view, MapCell cell) {
-    if (!seen(view, cell)) return -1;
-    return ownerOf(game.occupantAt(cell.row, cell.col));
-}
-
-bool seenStranger(const GameState& game, const HouseView& view, MapCell cell) {
-    const int i = cellIndex(cell.row, cell.col);
-    if (view.sight[i] == 0) return false;
-    const int code = game.occupant[i];
-    if (kindOf(code) == kNoVassal || ownerOf(code) == view.house) return false;
-    return view.sight[i] == kSeenClose || game.terrain[i] != kForest;
-}
-
 }  // namespace seneschal

@@ -11,6 +11,7 @@
 
 #include "state/GameState.h"
 #include "state/MapCell.h"
+#include "state/RuleTables.h"
 #include "state/SightLayer.h"
 
 namespace seneschal {
@@ -66,8 +67,17 @@ void surveyHouse(const GameState& game, int house, HouseView& view);
     return i == 0 ? nullptr : &view.enemies[i - 1];
 }
 // The owner of a seen cell's land; -1 for a cell the house does not see.
-[[nodiscard]] int seenOwner(const GameState& game, const HouseView& view, MapCell cell);
+[[nodiscard]] inline int seenOwner(const GameState& game, const HouseView& view, MapCell cell) {
+    if (!seen(view, cell)) return -1;
+    return ownerOf(game.occupantAt(cell.row, cell.col));
+}
 // Whether the house sees a vassal of another house on the cell, ally or not.
-[[nodiscard]] bool seenStranger(const GameState& game, const HouseView& view, MapCell cell);
+[[nodiscard]] inline bool seenStranger(const GameState& game, const HouseView& view, MapCell cell) {
+    const int i = cellIndex(cell.row, cell.col);
+    if (view.sight[i] == 0) return false;
+    const int code = game.occupant[i];
+    if (kindOf(code) == kNoVassal || ownerOf(code) == view.house) return false;
+    return view.sight[i] == kSeenClose || game.terrain[i] != kForest;
+}
 
 }  // namespace seneschal

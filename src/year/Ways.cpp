@@ -91,7 +91,7 @@ bool enterable(const GameState& game, int s, int house, int cell, IsAlly isAlly)
 // closes it unless own vassals are passed, another house's vassal unless the
 // walker is sent against it (or is sent nowhere, and looks for places to
 // attack).
-bool passable(const Walker& w, int cell) {
+[[gnu::always_inline]] inline bool passable(const Walker& w, int cell) {
     const GameState& game = w.game;
     const int code = game.occupant[cell];
     const int owner = ownerOf(code);
@@ -144,7 +144,8 @@ int popCheapest(WaySearch& w) {
 
 // A new way to the cell at cost, from previous: kept when it is the first or
 // the cheapest found, with the estimate of what is still to go.
-void offer(WaySearch& w, int cell, int cost, int previous, int stillToGo) {
+[[gnu::always_inline]] inline void offer(WaySearch& w, int cell, int cost, int previous,
+                                         int stillToGo) {
     const uint32_t found = 2 * w.round;
     if (w.mark[cell] >= found) {
         if (w.mark[cell] == found + 1 || cost >= w.cost[cell]) return;
@@ -254,11 +255,11 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
         for (int k = 0; k < 8; ++k) {
             const int n = steps[k];
             if (w.mark[n] == settled) continue;
-            const MapCell next = cellAt(n);
-            if (!withinReach(game, here, next) || !passable(walker, n)) continue;
             const int cost =
                 w.cost[cell] + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
             if (cost > limit) continue;
+            const MapCell next = cellAt(n);
+            if (!withinReach(game, here, next) || !passable(walker, n)) continue;
             offer(w, n, cost, cell, kParts * kCheapestWayStep * mapDistance(game, next, target));
         }
     }
