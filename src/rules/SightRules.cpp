@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "state/MapCell.h"
+#include "state/Numbers.h"
 #include "state/RuleTables.h"
 
 namespace seneschal {
@@ -17,17 +18,26 @@ void addSight(const GameState& game, int v, SightLayer& sight) {
     const MapCell at = wrapCell(game, t.row[v], t.col[v]);
     int s = kindSightOf(kind);
     if (game.terrainAt(at.row, at.col) == kMountain) s += 2;
-    for (int r = at.row - s; r <= at.row + s; ++r) {
-        for (int c = at.col - s; c <= at.col + s; ++c) {
-            const MapCell w = wrapCell(game, r, c);
-            int8_t& level = sight[cellIndex(w.row, w.col)];
-            if (level == kSeenClose) continue;
-            const int dr = std::abs(w.row - at.row);
-            const int dc = std::abs(w.col - at.col);
-            const bool closeRow = dr <= 1 || dr >= game.mapRows - 1;
-            const bool closeCol = dc <= 1 || dc >= game.mapCols - 1;
-            level = closeRow && closeCol ? kSeenClose : kSeen;
+    const int rows = game.mapRows;
+    const int cols = game.mapCols;
+    // The square is walked with its cells wrapped as it goes, as wrapCell
+    // would wrap each, without a division for each cell.
+    const int firstCol = wrapIndex(at.col - s, cols);
+    int row = wrapIndex(at.row - s, rows);
+    for (int i = -s; i <= s; ++i) {
+        const int dr = std::abs(row - at.row);
+        const bool closeRow = dr <= 1 || dr >= rows - 1;
+        int col = firstCol;
+        for (int j = -s; j <= s; ++j) {
+            int8_t& level = sight[cellIndex(row, col)];
+            if (level != kSeenClose) {
+                const int dc = std::abs(col - at.col);
+                const bool closeCol = dc <= 1 || dc >= cols - 1;
+                level = closeRow && closeCol ? kSeenClose : kSeen;
+            }
+            if (++col == cols) col = 0;
         }
+        if (++row == rows) row = 0;
     }
 }
 
