@@ -1,6 +1,9 @@
-// The year program's cost: one whole year of six computer houses on a full
-// 40 x 60 map of 290 vassals (the goal is below a millisecond of CPU), as its
-// first year and as a year later in the game, when the houses have met.
+// The year program's cost: one whole year of six computer houses at the
+// strongest level on a full 40 x 60 map of 290 vassals (the goal is below a
+// millisecond of CPU, and no allocation at all), as its first year and as a
+// year later in the game, when the houses have met. budget_ratio is the CPU
+// time over that millisecond; allocations_per_year counts what the year took
+// from the heap (the bench binary counts allocations, tests/alloc).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <memory>
 
 #include "Budget.h"
+#include "alloc/CountingAllocator.h"
 #include "state/YearFields.h"
 #include "support/YearWorld.h"
 #include "year/Year.h"
@@ -56,20 +60,31 @@ void BM_yearOnFullWorld(benchmark::State& state) {
     for (int s = run.start->houseCount + 1; s < kRecords; ++s)
         vassals += run.start->vassals.kind[s] != 0;
     double cpuUs = 0;
+    long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         *run.game = *run.start;
         state.ResumeTiming();
+        test::allocationsCounted = 0;
+        test::countingAllocations = true;
         const double before = threadCpuUs();
         run.play(gameYear);
         cpuUs += threadCpuUs() - before;
+        test::countingAllocations = false;
+        allocations += test::allocationsCounted.load();
         benchmark::DoNotOptimize(run.game->ducats);
     }
     state.counters["vassals"] = vassals;
     state.counters["dispatches"] = run.news->count;
-    const double perYear = cpuUs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const auto years = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double perYear = cpuUs / years;
     state.counters["cpu_us_per_year"] = perYear;
+    state.counters["budget_ratio"] = perYear / kYearBudgetUs;
+    const double allocationsPerYear = static_cast<double>(allocations) / years;
+    state.counters["allocations_per_year"] = allocationsPerYear;
     holdToBudget(state, "cpu_us_per_year", perYear, kYearBudgetUs);
+    // Not one allocation while the year runs.
+    holdToBudget(state, "allocations_per_year", allocationsPerYear, 0);
 }
 BENCHMARK(BM_yearOnFullWorld)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "phase/Driver.h"
 #include "state/NewWorld.h"
 #include "state/RuleTables.h"
+#include "state/YearFields.h"
 #include "support/YearWorld.h"
 #include "year/Soundness.h"
 #include "year/Year.h"
@@ -156,6 +157,7 @@ struct YearCase {
     void (*make)(GameState&);
     int vassals;  // on the world as made; 0: as many as it has
     int years;
+    int16_t level = 0;  // the level its computer houses play at (0: the year's tables' own)
 };
 
 void fullWorld(GameState& game) {
@@ -180,9 +182,11 @@ TEST(Allocation, NothingIsAllocatedWhileTheYearIsPlayed) {
 #endif
     // The full world's first years, and a new world's from its start to the
     // time the houses meet and fight.
-    for (const YearCase& c : {YearCase{"full world", fullWorld, kFullWorldVassals, 3},
-                              YearCase{"new world", newWorld, 0, 30},
-                              YearCase{"small world with players", smallWorld, 0, 30}}) {
+    for (const YearCase& c :
+         {YearCase{"full world", fullWorld, kFullWorldVassals, 3},
+          YearCase{"full world, strongest level", fullWorld, kFullWorldVassals, 5, kStrongestLevel},
+          YearCase{"new world", newWorld, 0, 30},
+          YearCase{"small world with players", smallWorld, 0, 30}}) {
         SCOPED_TRACE(c.name);
         auto game = std::make_unique<GameState>();
         c.make(*game);
@@ -191,6 +195,7 @@ TEST(Allocation, NothingIsAllocatedWhileTheYearIsPlayed) {
             ASSERT_EQ(vassalCount(*game), c.vassals);
         }
         auto work = std::make_unique<YearWork>();
+        work->level.fill(c.level);
         auto news = std::make_unique<News>();
         Random random;
         random.seed(3);
