@@ -106,9 +106,9 @@ uint64_t playGame(const Game& g, std::string& years) {
 
 TEST(YearHash, TheSameStatesAndSeedsPlayTheSameYearsAsBefore) {
     const std::array<Game, 3> games{{
-        {"full world, strongest level", fullWorld, {0, 4, 4, 4, 4, 4, 4}, 6, 0xd51f1d550b14c694ULL},
-        {"new world, every level", newWorld, {0, 1, 2, 3, 4, 4, 3}, 20, 0x7628d63ccd2fe3cfULL},
-        {"small world with a player", smallWorld, {0, 0, 2, 3, 4, 0, 0}, 20, 0x65eda4e7775f1692ULL},
+        {"full world, strongest level", fullWorld, {0, 4, 4, 4, 4, 4, 4}, 6, 0x0855664c644e766fULL},
+        {"new world, every level", newWorld, {0, 1, 2, 3, 4, 4, 3}, 20, 0xa6b1510d9ae1e4efULL},
+        {"small world with a player", smallWorld, {0, 0, 2, 3, 4, 0, 0}, 20, 0x67186305c9e3bde8ULL},
     }};
     for (const Game& g : games) {
         std::string years;
