@@ -157,7 +157,7 @@ struct YearCase {
     void (*make)(GameState&);
     int vassals;  // on the world as made; 0: as many as it has
     int years;
-    int16_t level = 0;  // the level its computer houses play at (0: the year's tables' own)
+    int16_t level = kUsualLevel;  // the level its computer houses play at
 };
 
 void fullWorld(GameState& game) {
