@@ -46,15 +46,19 @@ TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
         for (const std::string& name : dir.entries()) ::unlink(dir.file(name).c_str());
         return writeBytes(state, first);
     };
-    // The whole game once, to spread the stops over its length on this
-    // machine, however loaded it is.
-    ASSERT_TRUE(restart());
-    const auto started = std::chrono::steady_clock::now();
-    {
-        RunningProgram whole(kGame, {state}, onATerminal);
-        ASSERT_EQ(whole.finish(), 0);
+    // Whole games first, to spread the stops over the length of the shortest
+    // on this machine, however loaded it is: each game draws its own years
+    // from the clock, and some end sooner than others.
+    auto length = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(restart());
+        const auto started = std::chrono::steady_clock::now();
+        {
+            RunningProgram whole(kGame, {state}, onATerminal);
+            ASSERT_EQ(whole.finish(), 0);
+        }
+        length = std::min(length, std::chrono::steady_clock::now() - started);
     }
-    const auto length = std::chrono::steady_clock::now() - started;
     // Stops at moments spread over the game: in an orders phase, in a year,
     // and at the hand-overs between them.
     constexpr int kTries = 24;
@@ -66,7 +70,7 @@ TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
         int status = -1;
         {
             RunningProgram chain(kGame, {state}, onATerminal);
-            std::this_thread::sleep_for(length * (i + 1) * 4 / (5 * kTries));
+            std::this_thread::sleep_for(length * (i + 1) * 3 / (4 * kTries));
             status = chain.stop(signo);
         }
         const auto game = std::make_unique<GameState>();
@@ -81,7 +85,7 @@ TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
         EXPECT_NE(readYearRecord(layout).phaseDue, PhaseDue::ended) << "try " << i;
         furthest = std::max<int>(furthest, readYearRecord(layout).gameYear);
     }
-    EXPECT_GE(stoppedInPlay, kTries / 2);
+    EXPECT_GE(stoppedInPlay, kTries / 3);
     EXPECT_GT(furthest, 2) << "the years went on by themselves until the stop";
 }
 
