@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HouseTurns.h"
 #include "app/Installation.h"
 #include "app/Journal.h"
 #include "app/StateLock.h"
@@ -63,6 +64,7 @@ struct Inputs {
     std::unique_ptr<GameState> game = std::make_unique<GameState>();
     StateFileLayout layout;
     std::unique_ptr<std::FILE, FileCloser> logFile;
+    TurnPlan plan;  // the houses this run plays
 };
 
 // Reads them; an exit status when one of them cannot be had.
@@ -93,6 +95,13 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
             std::printf("%s\n", endedMessage(options.statePath, *in.game, in.layout).c_str());
             return kExitOk;
     }
+    std::optional<TurnPlan> plan =
+        planTurns(*in.game, in.layout, options.house, options.statePath, error);
+    if (!plan) {
+        std::fprintf(stderr, "seneschal: %s\n", error.c_str());
+        return kExitNotThisTurn;
+    }
+    in.plan = *plan;
     if (!options.screensPath.empty()) {
         in.logFile.reset(std::fopen(options.screensPath.c_str(), "w"));
         if (!in.logFile) {
@@ -114,13 +123,18 @@ int finishRun(const Options& options, const PhaseResult& result, Inputs& in, Jou
         log.end("left");
         return kExitOk;
     }
-    markOrdersGiven(in.layout);
+    const int next = markTurnsGiven(*in.game, in.layout, in.plan);
     std::string error;
     if (!writeStateFile(options.outPath, *in.game, in.layout, error)) {
         std::fprintf(stderr, "seneschal: %s: %s\n", options.outPath.c_str(), error.c_str());
         return kExitBadFile;
     }
     journal.finish();
+    // A turn alone that was not the year's last: the state waits for the next house.
+    if (next != 0) {
+        log.end("next house " + std::to_string(next));
+        return kExitOk;
+    }
     log.end(std::string("handover ") + std::string(result.nextProgram));
     return kExitOk;
 }
@@ -154,7 +168,8 @@ int runHeadless(const Options& options) {
             std::fprintf(stderr, "seneschal: %s\n", error.c_str());
             return kExitBadFile;
         }
-        start = startJournal(journal, gameState, freshSeed, answerFromOptions, &options);
+        start =
+            startJournal(journal, gameState, freshSeed, answerFromOptions, &options, in.plan.house);
         if (!start.message.empty()) std::fprintf(stderr, "seneschal: %s\n", start.message.c_str());
         if (!start.ok) return kExitBadFile;
     }
@@ -169,7 +184,7 @@ int runHeadless(const Options& options) {
     Platform io = options.journal ? machine->with(journalKeys, replaySpeaker) : machine->io;
     Phase phase{*in.game, *turn, io};
     try {
-        return finishRun(options, runOrdersPhase(phase), in, journal, machine->log);
+        return finishRun(options, runOrdersPhase(phase, in.plan.houses), in, journal, machine->log);
     } catch (const KeysExhausted&) {
         // Like a dropped connection: the journal stays for the next start.
         machine->log.end("keys exhausted");

@@ -262,9 +262,10 @@ bool Journal::keepForLater(size_t leaveKeys) {
 }
 
 JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_t freshSeed,
-                          bool (*ask)(size_t keyCount, const void* context), const void* context) {
+                          bool (*ask)(size_t keyCount, const void* context), const void* context,
+                          int house) {
     JournalStart start;
-    const std::string path = journalPathFor(statePath);
+    const std::string path = journalPathFor(statePath, house);
     const std::optional<uint32_t> crc = fileCrc(statePath);
     if (!crc) {
         start.message = "cannot read " + statePath + " to tie a journal to it";

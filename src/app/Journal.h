@@ -28,8 +28,12 @@ inline constexpr size_t kMaxJournalKeys = size_t{8} << 20;
 // end (computed over the bytes before it); none when the file is unreadable.
 std::optional<uint32_t> fileCrc(const std::string& path);
 
-[[nodiscard]] inline std::string journalPathFor(const std::string& statePath) {
-    return statePath + ".journal";
+// The journal of the phase at one sitting, or of house `house`'s turn alone
+// (turns by house): each house's turn keeps a journal of its own, so that
+// one is never replayed into another's.
+[[nodiscard]] inline std::string journalPathFor(const std::string& statePath, int house = 0) {
+    return house == 0 ? statePath + ".journal"
+                      : statePath + ".house" + std::to_string(house) + ".journal";
 }
 
 enum class JournalFound { none, matching, mismatched, damaged };
@@ -121,13 +125,14 @@ struct JournalStart {
     std::string message;          // what the player should be told before anything else
 };
 
-// Looks for <state>.journal and sets up `journal` for this run. A matching one
-// is resumed when ask(keyCount) says so, else kept as .journal.old; one that
-// does not match the state or is damaged is never replayed and is kept as
-// .journal.rejected. A journal that cannot be set aside is left as it is and
-// nothing starts (ok false, the message says why): it is never overwritten.
+// Looks for <state>.journal (or house's, for a turn alone) and sets up `journal` for this run. A
+// matching one is resumed when ask(keyCount) says so, else kept as .journal.old; one that does not
+// match the state or is damaged is never replayed and is kept as .journal.rejected. A journal that
+// cannot be set aside is left as it is and nothing starts (ok false, the message says why): it is
+// never overwritten.
 JournalStart startJournal(Journal& journal, const std::string& statePath, uint8_t freshSeed,
-                          bool (*ask)(size_t keyCount, const void* context), const void* context);
+                          bool (*ask)(size_t keyCount, const void* context), const void* context,
+                          int house = 0);
 
 // Told, once, as soon as the journal can no longer keep the player's orders.
 class JournalWatcher {

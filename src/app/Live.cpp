@@ -17,6 +17,7 @@
 #include "app/DemoGame.h"
 #include "app/FrameHints.h"
 #include "app/Handover.h"
+#include "app/HouseTurns.h"
 #include "app/Installation.h"
 #include "app/Journal.h"
 #include "app/ResumeQuestion.h"
@@ -186,9 +187,18 @@ struct Ending {
     // The demo's fresh game directory, removed at the end when it holds
     // nothing worth keeping; empty for a game of the player's own.
     const std::string& demoDirectory;
+    // The houses this run plays (turns by house).
+    const TurnPlan& plan;
     // How the game was played, so that the player is told the same way to go on.
     bool window = false;
 };
+
+// The command that goes on with this game as it was played: " --window", " --house 2".
+std::string sameWayOptions(const Ending& e) {
+    std::string options = e.window ? " --window" : "";
+    if (e.plan.house != 0) options += " --house " + std::to_string(e.plan.house);
+    return options;
+}
 
 // Removes the demo's directory when it holds only what the demo put there:
 // no journal to go on with, no saved year, no picture. True when it stays.
@@ -230,15 +240,15 @@ void keepTheOrders(const Ending& e, size_t leaveKeys) {
         say("seneschal: " + journalLossReport(e.journal) + ".");
         if (e.journal.keptKeys() == 0) return;
         std::printf("To go on from the first %zu keys, run\n    %s%s %s\n", e.journal.keptKeys(),
-                    commandFor("seneschal").c_str(), e.window ? " --window" : "",
+                    commandFor("seneschal").c_str(), sameWayOptions(e).c_str(),
                     shellWord(e.statePath).c_str());
         return;
     }
     if (!e.journal.keepForLater(leaveKeys)) return;
     std::printf(
         "The orders so far are kept in %s.\nTo go on where they stopped, run\n    %s%s %s\n",
-        journalPathFor(e.gameState).c_str(), commandFor("seneschal").c_str(),
-        e.window ? " --window" : "", shellWord(e.statePath).c_str());
+        e.journal.path().c_str(), commandFor("seneschal").c_str(), sameWayOptions(e).c_str(),
+        shellWord(e.statePath).c_str());
 }
 
 // The phase has run to its end: saved and handed over, or left with ESC ESC.
@@ -251,7 +261,7 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
         return kExitOk;
     }
     // Saved while the screen still shows the game, said once the terminal is back.
-    markOrdersGiven(layout);
+    const int nextHouse = markTurnsGiven(game, layout, e.plan);
     std::string report;
     const bool saved = saveState(e.statePath, e.save, game, layout, report);
     closeDown(screen, speaker, e);
@@ -263,6 +273,11 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     }
     e.journal.finish();
     sayWhereTheDemoIs(e);
+    // A turn alone that was not the year's last: the state waits for the next house.
+    if (nextHouse != 0) {
+        std::printf("%s\n", turnComesMessage(game, nextHouse, e.statePath).c_str());
+        return kExitOk;
+    }
     // A hang-up or SIGTERM after the last key: the orders are saved whole, and
     // nothing more is started. One from now on ends the process as it comes,
     // the front end's handlers gone with it.
@@ -315,7 +330,7 @@ int playOn(GameState& game, StateFileLayout& layout, Machine& machine, LiveFront
     Platform io = machine.with(hints, replaySpeaker);
     Phase phase{game, *turn, io};
     try {
-        return finishPhase(runOrdersPhase(phase), game, layout, screen, speaker, e);
+        return finishPhase(runOrdersPhase(phase, e.plan.houses), game, layout, screen, speaker, e);
     } catch (const TerminalStop& stop) {
         closeDown(screen, speaker, e);
         keepTheOrders(e, 0);
@@ -392,7 +407,7 @@ bool askInWindow(size_t keyCount, const void* context) {
 // the question of an unfinished phase is asked where the player looks.
 int playInWindow(GameState& game, StateFileLayout& layout, const Options& options, StateLock& lock,
                  const std::string& statePath, const std::string& gameState,
-                 const std::string& demoDirectory) {
+                 const std::string& demoDirectory, const TurnPlan& plan) {
     const std::string gameDirectory = gameDirectoryOf(gameState);
     auto blank = std::make_unique<TextDisplay>();
     std::string error;
@@ -408,7 +423,7 @@ int playInWindow(GameState& game, StateFileLayout& layout, const Options& option
     const WindowQuestion question{*window, statePath, options.resume};
     JournalStart start;
     try {
-        start = startJournal(journal, gameState, freshSeed, askInWindow, &question);
+        start = startJournal(journal, gameState, freshSeed, askInWindow, &question, plan.house);
     } catch (const NotNow&) {
         window->close();
         lock.release();
@@ -431,8 +446,9 @@ int playInWindow(GameState& game, StateFileLayout& layout, const Options& option
     StateSave save;
     prepareSave(statePath, game, layout, save);
     const PreparedHandover next = prepareHandover(nextPhaseProgram(game));
-    return playOn(game, layout, *machine, *window, speaker, start,
-                  Ending{lock, journal, statePath, gameState, save, next, demoDirectory, true});
+    return playOn(
+        game, layout, *machine, *window, speaker, start,
+        Ending{lock, journal, statePath, gameState, save, next, demoDirectory, plan, true});
 }
 
 #endif
@@ -441,7 +457,8 @@ int playInWindow(GameState& game, StateFileLayout& layout, const Options& option
 // kept in the state's journal until the phase ends, so that a game cut off
 // (a signal, a lost terminal, an error) or left can go on where it stopped.
 int playLive(GameState& game, StateFileLayout& layout, const std::string& statePath,
-             const Options& options, const std::string& demoDirectory) {
+             const Options& options, const std::string& demoDirectory, const TurnPlan& plan) {
+    prepareTurnFields(layout, plan);
     std::string error;
     // Read already, so that only a link swapped in since can fail here.
     const std::string gameState = resolveLinks(statePath, error);
@@ -456,7 +473,8 @@ int playLive(GameState& game, StateFileLayout& layout, const std::string& stateP
     }
     if (options.window) {
 #if SENESCHAL_HAVE_WINDOW
-        return playInWindow(game, layout, options, *lock, statePath, gameState, demoDirectory);
+        return playInWindow(game, layout, options, *lock, statePath, gameState, demoDirectory,
+                            plan);
 #else
         say("seneschal: " + std::string(kNoWindow));
         return kExitUsage;
@@ -470,14 +488,16 @@ int playLive(GameState& game, StateFileLayout& layout, const std::string& stateP
         static_cast<uint8_t>(options.seed.value_or(SystemClock{}.secondsOfMinute()));
     Journal journal;
     const ResumeContext context{statePath, *lock, options.resume};
-    const JournalStart start = startJournal(journal, gameState, freshSeed, askToResume, &context);
+    const JournalStart start =
+        startJournal(journal, gameState, freshSeed, askToResume, &context, plan.house);
     if (!start.message.empty()) std::printf("%s\n", start.message.c_str());
     if (!start.ok) return kExitBadFile;
     StateSave save;
     prepareSave(statePath, game, layout, save);
     const PreparedHandover next = prepareHandover(nextPhaseProgram(game));
-    return playInTerminal(game, layout, options, start,
-                          Ending{*lock, journal, statePath, gameState, save, next, demoDirectory});
+    return playInTerminal(
+        game, layout, options, start,
+        Ending{*lock, journal, statePath, gameState, save, next, demoDirectory, plan});
 }
 
 }  // namespace
@@ -506,7 +526,14 @@ int runLive(const Options& options) {
             std::printf("%s\n", endedMessage(options.statePath, *game, layout).c_str());
             return kExitOk;
     }
-    return playLive(*game, layout, options.statePath, options, {});
+    std::string refusal;
+    const std::optional<TurnPlan> plan =
+        planTurns(*game, layout, options.house, options.statePath, refusal);
+    if (!plan) {
+        say("seneschal: " + refusal);
+        return kExitNotThisTurn;
+    }
+    return playLive(*game, layout, options.statePath, options, {}, *plan);
 }
 
 int runDemo(const Options& options) {
@@ -530,7 +557,7 @@ int runDemo(const Options& options) {
     StateFileLayout layout;
     int status = kExitBadFile;
     if (readState(statePath, *game, layout)) {
-        status = playLive(*game, layout, statePath, options, directory);
+        status = playLive(*game, layout, statePath, options, directory, TurnPlan{});
     }
     // A start that failed leaves nothing behind; a game played says where it is.
     keepDemoDirectory(directory);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "state/GameState.h"
+
 namespace seneschal {
 
 const char* const kUsage =
@@ -26,6 +28,9 @@ const char* const kUsage =
     "                  columns, 84 with the frame)\n"
     "  --narrow        draw each cell one column wide (the default in narrower\n"
     "                  terminals)\n"
+    "  --house N       play house N's turn alone, when it is due (turns by house):\n"
+    "                  the state then waits for the next house, and the last\n"
+    "                  house's orders start the year\n"
     "  --resume        replay the journal of an unfinished phase without asking\n"
     "  --fresh         start afresh without asking, keeping the journal of an\n"
     "                  unfinished phase as .journal.old\n"
@@ -43,7 +48,7 @@ const char* const kUsage =
     "                  ask, an unfinished one is kept aside unless --resume is given\n"
     "\n"
     "Exit status: 0 handed over or left, 1 bad input file, 2 bad command line,\n"
-    "3 next program not started, 4 keys exhausted.\n";
+    "3 next program not started, 4 keys exhausted, 5 not this house's turn.\n";
 
 std::optional<long long> wholeNumber(std::string_view text, long long low, long long high) {
     long long value = 0;
@@ -125,6 +130,15 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.level = static_cast<int>(*level);
+        } else if (a == "--house") {
+            std::string s;
+            if (!value(i, s)) return std::nullopt;
+            const std::optional<long long> house = wholeNumber(s, 1, kMaxHouses);
+            if (!house) {
+                error = "--house takes a house number, 1..6";
+                return std::nullopt;
+            }
+            o.house = static_cast<int>(*house);
         } else if (a == "--seed") {
             std::string s;
             if (!value(i, s)) return std::nullopt;
@@ -166,6 +180,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             error = "--resume and --fresh go with --journal in headless play";
             return std::nullopt;
         }
+    }
+    if (o.mode == Mode::demo && o.house) {
+        error = "--house is for a game of the players' own; the demo is played at one sitting";
+        return std::nullopt;
     }
     if (o.mode == Mode::headless && o.window) {
         error = "--window is for live play, not --headless";

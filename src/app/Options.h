@@ -18,9 +18,11 @@ struct Options {
     std::string screensPath;  // --screens
     std::string outPath;      // --out (default: the state itself)
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
-    bool quiet = false;       // --quiet: no sound
-    bool window = false;      // --window: a window of its own, not the terminal
-    int level = 0;            // --level 1..4: how well the demo's computer houses play
+    // --house N: only house N's turn, when it is due (turns by house).
+    std::optional<int> house;
+    bool quiet = false;   // --quiet: no sound
+    bool window = false;  // --window: a window of its own, not the terminal
+    int level = 0;        // --level 1..4: how well the demo's computer houses play
     // --wide, --narrow: the page's cells two terminal columns wide, or one
     // (else as wide as the terminal allows).
     CellWidth cells = CellWidth::automatic;
@@ -38,6 +40,7 @@ inline constexpr int kExitBadFile = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoNextProgram = 3;
 inline constexpr int kExitKeysExhausted = 4;
+inline constexpr int kExitNotThisTurn = 5;  // --house N when another house is due
 
 // The whole of text as a decimal number within low..high, or nothing.
 [[nodiscard]] std::optional<long long> wholeNumber(std::string_view text, long long low,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Handover.h"
+#include "app/HouseTurns.h"
 #include "app/Installation.h"
 #include "app/Options.h"
 #include "app/StateLock.h"
@@ -28,7 +29,9 @@ const char* const kYearUsage =
     "orders, every march and fight, the land, the treasuries and the alliances.\n"
     "Then write the year's news (msg.dat, beside STATE) and STATE, and start\n"
     "seneschal STATE for the next year's orders, or print the final standings when\n"
-    "the game is over. The orders phase starts this program as yup or yeval.\n"
+    "the game is over. In a game played by house (seneschal --house N) it starts\n"
+    "nothing and says whose turn comes. The orders phase starts this program as\n"
+    "yup or yeval.\n"
     "\n"
     "Options:\n"
     "  --once          play one year and stop, starting nothing\n"
@@ -75,6 +78,10 @@ namespace {
 struct YearRun {
     bool ended = false;  // the game ended with this year
     std::string report;  // what to tell the player: the year's summary or the final standings
+    // In a game played by house, the first player house's turn that the state
+    // now waits for, and what to tell of it; 0 at one sitting.
+    int houseDue = 0;
+    std::string turnComes;
 };
 
 std::string yearSummary(const YearRecord& year, const News& news) {
@@ -145,6 +152,10 @@ bool playYearOf(const std::string& statePath, const std::string& gameState, uint
         error = statePath + ": " + error;
         return false;
     }
+    if (const TurnRecord turns = readTurnRecord(layout); turns.byHouse && !run.ended) {
+        run.houseDue = dueHouse(*m.game, turns);
+        if (run.houseDue != 0) run.turnComes = turnComesMessage(*m.game, run.houseDue, statePath);
+    }
     return true;
 }
 
@@ -184,7 +195,10 @@ int runYearProgram(const YearOptions& options) {
     // The orders phase that follows takes the lock for itself.
     lock->release();
     std::printf("%s\n", run.report.c_str());
-    if (run.ended || options.once) return kExitOk;
+    // Played by house, nobody's screen gets every house's turn: the state
+    // waits for the first player house, which is told.
+    if (!run.turnComes.empty()) std::printf("%s\n", run.turnComes.c_str());
+    if (run.ended || options.once || run.houseDue != 0) return kExitOk;
     std::fflush(nullptr);  // the orders phase takes over this process
     // It hears a closed output as any program does (yearMain ignores it for the year alone).
     std::signal(SIGPIPE, SIG_DFL);

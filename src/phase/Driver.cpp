@@ -8,6 +8,7 @@
 #include "screen/MapView.h"
 #include "screen/Text.h"
 #include "state/RuleTables.h"
+#include "state/TurnFields.h"
 
 namespace seneschal {
 
@@ -21,10 +22,6 @@ void buildRuleTables(Phase& phase) {
         // A missing file is found and reported when the dispatches are shown.
         phase.io.files.openDispatchFile();
     }
-}
-
-bool playsThisPhase(const GameState& game, int h) {
-    return game.houseControl[h] != 0 && game.standing[h] >= 1;
 }
 
 void setHouseColours(Phase& phase, int h) {
@@ -97,11 +94,11 @@ std::string_view nextPhaseProgram(const GameState& game) {
     return game.difficulty < 3 ? "yup" : "yeval";
 }
 
-PhaseResult runOrdersPhase(Phase& phase) {
+PhaseResult runOrdersPhase(Phase& phase, HouseRange houses) {
     buildRuleTables(phase);
-    const int houses = housesInPlay(phase.game);
-    for (int h = 1; h <= houses; ++h) {
-        if (!playsThisPhase(phase.game, h)) continue;
+    const int last = std::min(houses.last, housesInPlay(phase.game));
+    for (int h = std::max(houses.first, 1); h <= last; ++h) {
+        if (!takesOrdersTurn(phase.game, h)) continue;
         if (playTurn(phase, h) == TurnEnd::leave) return {PhaseEnd::left, {}};
     }
     return {PhaseEnd::handedOver, nextPhaseProgram(phase.game)};
