@@ -12,6 +12,8 @@
 #include "app/HouseTurns.h"
 #include "app/Installation.h"
 #include "app/Journal.h"
+#include "app/LateTurns.h"
+#include "app/Notify.h"
 #include "app/StateLock.h"
 #include "app/YearGate.h"
 #include "frontend/headless/HeadlessMachine.h"
@@ -117,13 +119,13 @@ std::optional<int> openInputs(const Options& options, Inputs& in) {
 // journal removed; on leaving nothing is written and the journal is kept
 // without the two ESC keys that left, as live play keeps it.
 int finishRun(const Options& options, const PhaseResult& result, Inputs& in, Journal& journal,
-              ScreenLog& log) {
+              ScreenLog& log, const std::string& gameState) {
     if (result.end == PhaseEnd::left) {
         journal.keepForLater(2);
         log.end("left");
         return kExitOk;
     }
-    const int next = markTurnsGiven(*in.game, in.layout, in.plan);
+    const int next = markTurnsGiven(*in.game, in.layout, in.plan, timeNow());
     std::string error;
     if (!writeStateFile(options.outPath, *in.game, in.layout, error)) {
         std::fprintf(stderr, "seneschal: %s: %s\n", options.outPath.c_str(), error.c_str());
@@ -133,6 +135,10 @@ int finishRun(const Options& options, const PhaseResult& result, Inputs& in, Jou
     // A turn alone that was not the year's last: the state waits for the next house.
     if (next != 0) {
         log.end("next house " + std::to_string(next));
+        // Written over the state itself: the house whose turn came is told.
+        if (options.outPath == options.statePath && !notifyTurn(gameState, next, error)) {
+            std::fprintf(stderr, "seneschal: %s\n", error.c_str());
+        }
         return kExitOk;
     }
     log.end(std::string("handover ") + std::string(result.nextProgram));
@@ -142,6 +148,11 @@ int finishRun(const Options& options, const PhaseResult& result, Inputs& in, Jou
 }  // namespace
 
 int runHeadless(const Options& options) {
+    // A turn alone first lets every turn whose deadline has passed go by.
+    if (std::string late; options.house && !settleDeadlinesOf(options.statePath, late)) {
+        std::fprintf(stderr, "seneschal: %s\n", late.c_str());
+        return kExitBadFile;
+    }
     Inputs in;
     if (const std::optional<int> status = openInputs(options, in)) return *status;
 
@@ -184,7 +195,8 @@ int runHeadless(const Options& options) {
     Platform io = options.journal ? machine->with(journalKeys, replaySpeaker) : machine->io;
     Phase phase{*in.game, *turn, io};
     try {
-        return finishRun(options, runOrdersPhase(phase, in.plan.houses), in, journal, machine->log);
+        return finishRun(options, runOrdersPhase(phase, in.plan.houses), in, journal, machine->log,
+                         gameState);
     } catch (const KeysExhausted&) {
         // Like a dropped connection: the journal stays for the next start.
         machine->log.end("keys exhausted");

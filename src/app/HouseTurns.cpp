@@ -1,5 +1,7 @@
 #include "app/HouseTurns.h"
 
+#include <ctime>
+
 #include "app/Installation.h"
 #include "app/YearGate.h"
 #include "platform/Cp437.h"
@@ -64,8 +66,14 @@ void prepareTurnFields(StateFileLayout& layout, const TurnPlan& plan) {
     writeTurnRecord(layout, plan.turns);
 }
 
-int markTurnsGiven(const GameState& game, StateFileLayout& layout, const TurnPlan& plan) {
+int64_t timeNow() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+int markTurnsGiven(const GameState& game, StateFileLayout& layout, const TurnPlan& plan,
+                   int64_t now) {
     TurnRecord turns = plan.turns;
+    turns.turnSince = now;
     // A turn alone makes the game one played by house, from now on.
     if (plan.house != 0) turns.byHouse = true;
     const int next = plan.house != 0 ? nextOrdersHouse(game, plan.house) : 0;

@@ -33,11 +33,16 @@ struct TurnPlan {
 // layout already, so that the hand-over takes no memory.
 void prepareTurnFields(StateFileLayout& layout, const TurnPlan& plan);
 
-// After the phase has handed over: the state says who is due. The house whose
-// turn comes next this year, or 0 when every player house has given its
-// orders and the year is due (phaseDue marked, the first player house due
-// in the next year's orders).
-int markTurnsGiven(const GameState& game, StateFileLayout& layout, const TurnPlan& plan);
+// After the phase has handed over: the state says who is due, and that the
+// next turn came at now (seconds since 1970). The house whose turn comes next
+// this year, or 0 when every player house has given its orders and the year
+// is due (phaseDue marked, the first player house due in the next year's
+// orders).
+int markTurnsGiven(const GameState& game, StateFileLayout& layout, const TurnPlan& plan,
+                   int64_t now);
+
+// The seconds since 1970 now.
+[[nodiscard]] int64_t timeNow();
 
 // The house's name for a message (its code page 437 bytes as UTF-8).
 [[nodiscard]] std::string houseNameText(const GameState& game, int house);

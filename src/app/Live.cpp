@@ -20,6 +20,8 @@
 #include "app/HouseTurns.h"
 #include "app/Installation.h"
 #include "app/Journal.h"
+#include "app/LateTurns.h"
+#include "app/Notify.h"
 #include "app/ResumeQuestion.h"
 #include "app/StateLock.h"
 #include "app/YearGate.h"
@@ -261,7 +263,7 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
         return kExitOk;
     }
     // Saved while the screen still shows the game, said once the terminal is back.
-    const int nextHouse = markTurnsGiven(game, layout, e.plan);
+    const int nextHouse = markTurnsGiven(game, layout, e.plan, timeNow());
     std::string report;
     const bool saved = saveState(e.statePath, e.save, game, layout, report);
     closeDown(screen, speaker, e);
@@ -276,6 +278,8 @@ int finishPhase(const PhaseResult& result, const GameState& game, StateFileLayou
     // A turn alone that was not the year's last: the state waits for the next house.
     if (nextHouse != 0) {
         std::printf("%s\n", turnComesMessage(game, nextHouse, e.statePath).c_str());
+        std::string error;
+        if (!notifyTurn(e.gameState, nextHouse, error)) say("seneschal: " + error);
         return kExitOk;
     }
     // A hang-up or SIGTERM after the last key: the orders are saved whole, and
@@ -514,6 +518,11 @@ int playYearFirst(const GameState& game, const StateFileLayout& layout, const Op
 }
 
 int runLive(const Options& options) {
+    // A turn alone first lets every turn whose deadline has passed go by.
+    if (std::string late; options.house && !settleDeadlinesOf(options.statePath, late)) {
+        say("seneschal: " + late);
+        return kExitBadFile;
+    }
     auto game = std::make_unique<GameState>();
     StateFileLayout layout;
     if (!readState(options.statePath, *game, layout)) return kExitBadFile;

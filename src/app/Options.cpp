@@ -31,6 +31,9 @@ const char* const kUsage =
     "  --house N       play house N's turn alone, when it is due (turns by house):\n"
     "                  the state then waits for the next house, and the last\n"
     "                  house's orders start the year\n"
+    "  --whose-turn    say whose turn it is; a turn past its deadline is played by\n"
+    "                  the computer or skipped first, and in a game played by\n"
+    "                  house a year whose orders are all given is played\n"
     "  --resume        replay the journal of an unfinished phase without asking\n"
     "  --fresh         start afresh without asking, keeping the journal of an\n"
     "                  unfinished phase as .journal.old\n"
@@ -94,6 +97,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mode = Mode::version;
         } else if (a == "--demo") {
             o.mode = Mode::demo;
+        } else if (a == "--whose-turn") {
+            o.mode = Mode::whoseTurn;
         } else if (a == "--headless") {
             o.mode = Mode::headless;
         } else if (a == "--window") {
@@ -180,6 +185,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             error = "--resume and --fresh go with --journal in headless play";
             return std::nullopt;
         }
+    }
+    if (o.mode == Mode::whoseTurn &&
+        (o.house || o.window || o.seed || o.journal || o.resume != Options::Resume::ask)) {
+        error = "--whose-turn takes the state alone";
+        return std::nullopt;
     }
     if (o.mode == Mode::demo && o.house) {
         error = "--house is for a game of the players' own; the demo is played at one sitting";

@@ -9,7 +9,7 @@
 
 namespace seneschal {
 
-enum class Mode { play, demo, headless, help, version };
+enum class Mode { play, demo, headless, whoseTurn, help, version };
 
 struct Options {
     Mode mode = Mode::play;

@@ -9,6 +9,8 @@
 #include "app/Handover.h"
 #include "app/HouseTurns.h"
 #include "app/Installation.h"
+#include "app/LateTurns.h"
+#include "app/Notify.h"
 #include "app/Options.h"
 #include "app/StateLock.h"
 #include "platform/FileIo.h"
@@ -134,6 +136,13 @@ bool playYearOf(const std::string& statePath, const std::string& gameState, uint
     run.ended = outcome != Outcome::goesOn;
     run.report = run.ended ? finalStandings(*m.game, year, outcome) : yearSummary(played, *m.news);
     writeYearRecord(layout, year);
+    // The turns of this year that were not taken in time are told with it,
+    // and next year's first turn runs from now.
+    for (const std::string& line : takeLateTurnsNews(*m.game, layout)) run.report += "\n" + line;
+    if (TurnRecord turns = readTurnRecord(layout); turns.byHouse) {
+        turns.turnSince = timeNow();
+        writeTurnRecord(layout, turns);
+    }
 
     // The news first and the state last: until the state is replaced it still
     // says that its year is due, and a year cut off is played again whole.
@@ -197,7 +206,12 @@ int runYearProgram(const YearOptions& options) {
     std::printf("%s\n", run.report.c_str());
     // Played by house, nobody's screen gets every house's turn: the state
     // waits for the first player house, which is told.
-    if (!run.turnComes.empty()) std::printf("%s\n", run.turnComes.c_str());
+    if (!run.turnComes.empty()) {
+        std::printf("%s\n", run.turnComes.c_str());
+        if (!notifyTurn(gameState, run.houseDue, error)) {
+            std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
+        }
+    }
     if (run.ended || options.once || run.houseDue != 0) return kExitOk;
     std::fflush(nullptr);  // the orders phase takes over this process
     // It hears a closed output as any program does (yearMain ignores it for the year alone).

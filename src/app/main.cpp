@@ -7,6 +7,7 @@
 #include "app/Headless.h"
 #include "app/Live.h"
 #include "app/Options.h"
+#include "app/WhoseTurn.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ int run(const seneschal::Options& options) {
             return kExitOk;
         case Mode::headless:
             return runHeadless(options);
+        case Mode::whoseTurn:
+            return runWhoseTurn(options);
         case Mode::demo:
             return runDemo(options);
         case Mode::play:

@@ -19,6 +19,7 @@
 #include "state/NewWorld.h"
 #include "state/StateFile.h"
 #include "state/StateText.h"
+#include "state/TurnFields.h"
 #include "state/YearFields.h"
 
 namespace {
@@ -57,6 +58,12 @@ constexpr const char* kUsageText =
     "  --years N             the game's last year, 0 for none (new; default 50)\n"
     "  --level 1..4          how well the computer houses play: 1 timid, 2 steady,\n"
     "                        3 cunning, 4 ruthless (new, hand; default 3)\n"
+    "  --by-house            the players take their turns house by house\n"
+    "                        (seneschal --house N), each at their own hour (new)\n"
+    "  --turn-hours H        a turn by house not taken within H hours (1..8784)\n"
+    "                        passes: played by the computer or skipped (new)\n"
+    "  --late computer|skip  what becomes of such a turn (new; default computer,\n"
+    "                        at the house's level)\n"
     "  --unchecked           write a state even when the game would refuse it, for\n"
     "                        tests (build)\n"
     "  --help                show this text and stop\n"
@@ -205,7 +212,7 @@ int newWorld(const Arguments& args) {
         static_cast<long long>((static_cast<uint32_t>(std::time(nullptr)) * 2654435761U) ^
                                static_cast<uint32_t>(::getpid()));
     long long houses = o.houses, rows = o.rows, cols = o.cols, difficulty = o.difficulty;
-    long long players = -1, years = kUsualYearLimit, level = kUsualLevel;
+    long long players = -1, years = kUsualYearLimit, level = kUsualLevel, turnHours = 0;
     std::string problem;
     // Wide limits here, so that a number out of range gets the world's own message.
     if (!number(args, "--seed", 0, 4294967295LL, seed, problem) ||
@@ -215,8 +222,18 @@ int newWorld(const Arguments& args) {
         !number(args, "--difficulty", -99999, 99999, difficulty, problem) ||
         !number(args, "--players", -99999, 99999, players, problem) ||
         !number(args, "--years", 0, 32767, years, problem) ||
-        !number(args, "--level", kWeakestLevel, kStrongestLevel, level, problem)) {
+        !number(args, "--level", kWeakestLevel, kStrongestLevel, level, problem) ||
+        !number(args, "--turn-hours", 1, kLongestTurnHours, turnHours, problem)) {
         return usage(problem);
+    }
+    const std::string late = optionValue(args, "--late");
+    if (!late.empty() && late != "computer" && late != "skip") {
+        return usage("--late takes computer or skip, not \"" + late + "\"");
+    }
+    const bool byHouse =
+        std::find(args.flags.begin(), args.flags.end(), "--by-house") != args.flags.end();
+    if ((turnHours > 0 || !late.empty()) && !byHouse) {
+        return usage("--turn-hours and --late are for a game played --by-house");
     }
     o.seed = static_cast<uint32_t>(seed);
     o.houses = static_cast<int>(houses);
@@ -234,6 +251,14 @@ int newWorld(const Arguments& args) {
         if (game->houseControl[h] == 0) record.houseLevel[h] = static_cast<int16_t>(level);
     }
     writeYearRecord(layout, record);
+    if (byHouse) {
+        // The first player house's turn runs from now.
+        TurnRecord turns{.byHouse = true, .turnHours = static_cast<int16_t>(turnHours)};
+        turns.lateTurn = late == "skip" ? LateTurn::skipped : LateTurn::computer;
+        turns.turnSince = static_cast<int64_t>(std::time(nullptr));
+        turns.houseDue = static_cast<int16_t>(nextOrdersHouse(*game, 0));
+        writeTurnRecord(layout, turns);
+    }
     std::string error;
     if (!writeStateFile(out, *game, layout, error)) return refuse(out, error);
     const int computers = o.houses - std::min(o.players, o.houses);
@@ -319,8 +344,8 @@ int main(int argc, char** argv) {
     } else if (command == "new") {
         ok = splitArguments(argc, argv,
                             {"-o", "--seed", "--houses", "--players", "--rows", "--cols",
-                             "--difficulty", "--years", "--level"},
-                            {}, args, problem);
+                             "--difficulty", "--years", "--level", "--turn-hours", "--late"},
+                            {"--by-house"}, args, problem);
         if (ok) return newWorld(args);
     } else if (command == "hand") {
         ok = splitArguments(argc, argv, {"--house", "--level"}, {}, args, problem);
