@@ -170,6 +170,9 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
     if (terminal >= 0) ::close(terminal);
     if (pid_ < 0) throw std::runtime_error("fork");
     if (screen >= 0) {
+        // Keys typed go to the terminal, as a player's do.
+        ::close(input_);
+        input_ = ::dup(screen);
         // Read off as it comes, so that the program never waits on a full terminal.
         terminalReader_ = std::thread([screen, path = outPath_] {
             const FileHandle out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
@@ -203,7 +206,19 @@ void RunningProgram::type(const std::string& keys) {
     }
 }
 
+bool RunningProgram::ended(int& status) {
+    if (pid_ <= 0) return false;
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    if (terminalReader_.joinable()) terminalReader_.join();
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    endStatus_ = status;
+    return true;
+}
+
 int RunningProgram::wait() {
+    if (pid_ <= 0) return endStatus_;  // seen to end already
     const int status = waitFor(pid_);
     pid_ = -1;
     // Once the program has gone, its terminal has nothing more to give.

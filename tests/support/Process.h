@@ -52,7 +52,10 @@ class RunningProgram {
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
+    // Types keys into its standard input: the pipe, or its terminal.
     void type(const std::string& keys);
+    // Whether it has ended, without waiting; its exit status then in status.
+    bool ended(int& status);
     // Closes its standard input and waits: the exit status.
     int finish();
     // Sends the signal and waits; the exit status, 128 + the signal when it killed it.
@@ -65,6 +68,7 @@ class RunningProgram {
     int wait();
 
     pid_t pid_ = -1;
+    int endStatus_ = -1;
     int input_ = -1;
     std::thread terminalReader_;  // copies a terminal's output to the output file
     std::string outPath_;
