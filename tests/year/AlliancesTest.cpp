@@ -46,6 +46,17 @@ GameState threeComputerHouses(int totalOfFirst) {
     return g;
 }
 
+// Leagues are made from the third difficulty only, as the alliance table is read.
+TEST(Alliances, NoLeagueIsMadeBelowDifficultyThree) {
+    for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+        GameState g = threeComputerHouses(1000);
+        g.difficulty = static_cast<int16_t>(difficulty);
+        YearRig rig(std::move(g));
+        weighAlliances(rig.year);
+        EXPECT_EQ(rig.game->allianceOf(2, 3) > 0, difficulty >= 3) << "difficulty " << difficulty;
+    }
+}
+
 TEST(Alliances, TheOthersAllyAgainstAHouseGrownTooStrong) {
     YearRig rig(threeComputerHouses(1000));  // 1000 of 1600: more than 60 percent
     rig.game->allianceOf(1, 2) = 1;
