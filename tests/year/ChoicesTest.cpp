@@ -116,11 +116,11 @@ int distance(int r1, int c1, int r2, int c2) {
 
 TEST(Choices, EachKindGoesWhereItsAimSendsIt) {
     const OrderCase cases[] = {
-        {"a baron in the open with no enemy near holds its ground, taking no land",
+        {"a baron at the edge of its land with no enemy near holds its ground, taking no land",
          [](GameState& g) {
              addVassal(g, 1, kDuke, 8, 5);
              addVassal(g, 2, kDuke, 8, 24);
-             return addVassal(g, 1, kBaron, 8, 10);
+             return addVassal(g, 1, kBaron, 8, 12);  // free land east of it
          },
          [](const GameState&, int r, int c, int fr, int fc) { return r == fr && c == fc; },
          "holds"},
