@@ -139,6 +139,7 @@ struct LevelPlay {
     bool elevates;       // raises a knight to baron as its duke's heir when enemies come near
     bool archersMarch;   // sends its archers with the campaign, not only round its nobles
     bool spendsOut;      // spends its treasury on vassals in the game's last year
+    bool storms;         // turns a yeoman at enemy walls into a siege engine (key S)
     int16_t reserve;     // ducats it keeps back from recruits
     int16_t urbanReserve;  // ducats it keeps beyond a village's or town's price
     int16_t attackOdds;   // the least chance of winning, in percent, it attacks at (when it judges)
@@ -148,13 +149,13 @@ struct LevelPlay {
     int16_t enemyCell;         // what another house's cell taken on the way is worth to it
 };
 // clang-format off
-//                                      odds  threat gather enemy elevate archers spends reserve urban odds look knights recruits enemy cell
+//                                      odds  threat gather enemy elevate archers spends storms reserve urban odds look knights recruits enemy cell
 inline constexpr std::array<LevelPlay, 5> levelPlay{{
     {},
-    /* 1 timid    */ {false, true,  false, false, false, false, false, 80,     60,   0,   70,  1,      4,       12},
-    /* 2 steady   */ {true,  true,  false, false, false, false, false, 50,     100,  60,  100, 1,      3,       12},
-    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  true,  30,     150,  55,  100, 2,      5,       16},
-    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  true,  20,     300,  50,  100, 2,      8,       30},
+    /* 1 timid    */ {false, true,  false, false, false, false, false, false, 80,     60,   0,   70,  1,      4,       12},
+    /* 2 steady   */ {true,  true,  false, false, false, false, false, false, 50,     100,  60,  100, 1,      3,       12},
+    /* 3 cunning  */ {true,  true,  true,  true,  false, true,  true,  true,  30,     150,  55,  100, 2,      5,       16},
+    /* 4 ruthless */ {true,  true,  true,  true,  true,  true,  true,  true,  20,     300,  50,  100, 2,      8,       30},
 }};
 // clang-format on
 

@@ -17,6 +17,7 @@ void playComputerHouse(Year& year, int house) {
     chooseCampaign(year.game, view, levelPlay[year.work.level[house]], campaign);
     markFront(year.game, campaign.enemy, view);
     buildForHouse(year, house);
+    convertForSiege(year, house, view);
     const int nobleCommands = elevateForHouse(year, house, view);
     recruitForHouse(year, house, view, campaign, nobleCommands);
     orderHouse(year, house, view, campaign);

@@ -5,6 +5,7 @@
 #include "rules/ElevationRules.h"
 #include "rules/HoldingRules.h"
 #include "rules/RecruitRules.h"
+#include "rules/SiegeRules.h"
 #include "rules/WorkRules.h"
 #include "state/MapCell.h"
 #include "state/Numbers.h"
@@ -214,7 +215,42 @@ bool lastYears(const Year& year) {
     return year.work.yearLimit > 0 && year.work.gameYear > year.work.yearLimit - kYearsToSpendOut;
 }
 
+// Whether the house sees enemy walls beside the cell, and has no siege engine
+// beside them yet.
+bool wallsToStorm(const GameState& game, const HouseView& view, MapCell at) {
+    return findInSquare(game, at, 1, [&](MapCell walls) {
+        const int owner = seenOwner(game, view, walls);
+        if (owner <= 0 || !walledTerrain(game.terrainAt(walls.row, walls.col)) ||
+            !enemyOf(game, view.house, owner)) {
+            return false;
+        }
+        return !siegeBeside(game, view.house, walls);
+    });
+}
+
 }  // namespace
+
+void convertForSiege(Year& year, int house, const HouseView& view) {
+    GameState& game = year.game;
+    const LevelPlay& play = playOf(year, house);
+    if (!play.storms || !siegeOpen(game.difficulty)) return;
+    const VassalTable& t = game.vassals;
+    int sieges = 0;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        sieges += t.kind[v] == kSiege ? 1 : 0;
+    }
+    if (sieges >= kSiegeEngines) return;
+    v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (t.kind[v] != kYeoman || !wallsToStorm(game, view, {t.row[v], t.col[v]})) continue;
+        const SiegePlan plan = planSiegeWork(game, house, t.row[v], t.col[v]);
+        if (!plan.allowed() || game.ducats[house] < plan.price + play.reserve) continue;
+        // One a year: the yeoman at the walls becomes the engine that opens them.
+        convertSiege(game, house, plan);
+        return;
+    }
+}
 
 int elevateForHouse(Year& year, int house, const HouseView& view) {
     GameState& game = year.game;

@@ -11,6 +11,10 @@
 namespace seneschal {
 
 void buildForHouse(Year& year, int house);
+// Turns a yeoman standing beside enemy walls into a siege engine (key S), at
+// the levels that storm walls, while the house has fewer than kSiegeEngines
+// and none stands at those walls: one a year.
+void convertForSiege(Year& year, int house, const HouseView& view);
 // Raises a knight to baron (key E) while the house has fewer lords than it
 // wants, at the levels that elevate; the noble commands it used (0 or 1).
 int elevateForHouse(Year& year, int house, const HouseView& view);

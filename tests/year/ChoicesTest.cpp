@@ -172,6 +172,26 @@ TEST(Choices, EachKindGoesWhereItsAimSendsIt) {
     }
 }
 
+// Key S where it pays: a yeoman at enemy walls no siege engine stands by
+// becomes one, at the levels that storm walls.
+TEST(Choices, AYeomanAtEnemyWallsBecomesASiegeEngine) {
+    for (const int level : {2, 3}) {
+        GameState g = twoHouses(200);
+        addVassal(g, 1, kDuke, 8, 5);
+        const int yeoman = addVassal(g, 1, kYeoman, 8, 12);
+        setLand(g, 8, 13, 2, kTown);
+        addVassal(g, 2, kDuke, 8, 24);
+        YearRig rig(std::move(g));
+        rig.work->level[1] = static_cast<int16_t>(level);
+        surveyHouse(*rig.game, 1, rig.work->view);
+        convertForSiege(rig.year, 1, rig.work->view);
+        const int kind = rig.game->vassals.kind[yeoman];
+        EXPECT_EQ(kind, level >= 3 ? kSiege : kYeoman) << "level " << level;
+        EXPECT_EQ(rig.game->ducats[1], level >= 3 ? 200 - rig.game->recruitCost[kSiege] : 200);
+        EXPECT_EQ(rig.problems(), "");
+    }
+}
+
 // The campaign: the house a computer house marches on, from what it sees.
 TEST(Choices, TheCampaignGoesAgainstTheHouseTheLevelPicks) {
     struct Case {

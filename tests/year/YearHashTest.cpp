@@ -107,7 +107,7 @@ uint64_t playGame(const Game& g, std::string& years) {
 TEST(YearHash, TheSameStatesAndSeedsPlayTheSameYearsAsBefore) {
     const std::array<Game, 3> games{{
         {"full world, strongest level", fullWorld, {0, 4, 4, 4, 4, 4, 4}, 6, 0x6adb48f2601e1d6eULL},
-        {"new world, every level", newWorld, {0, 1, 2, 3, 4, 4, 3}, 20, 0xe5056129e0bebdcdULL},
+        {"new world, every level", newWorld, {0, 1, 2, 3, 4, 4, 3}, 20, 0xac9743336831ea64ULL},
         {"small world with a player", smallWorld, {0, 0, 2, 3, 4, 0, 0}, 20, 0xb5f1f4ff9aa83392ULL},
     }};
     for (const Game& g : games) {
