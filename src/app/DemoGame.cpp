@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -257,6 +258,22 @@ std::string demoDispatchText() {
            "3,4,3,3,9,26,33\n"  // Dunmore's knight took a Corwin village
            "4,1,110,1,2,0,0\n"  // Arden's towns and villages want fief
            "4,3,50,3,1,0,0\n";  // and Corwin's
+}
+
+// Removes the demo's directory when it holds only what the demo put there:
+// no journal to go on with, no saved year, no picture. True when it stays.
+bool keepDemoDirectory(const std::string& directory) {
+    if (directory.empty()) return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "game.state" && name != "msg.dat" && name != "helpc.bld" &&
+            name != "game.state.lock") {
+            return true;
+        }
+    }
+    std::filesystem::remove_all(directory, ec);
+    return ec.value() != 0;
 }
 
 std::string createDemoDirectory(int level, std::string& error) {

@@ -24,4 +24,8 @@ namespace seneschal {
 // error set.
 std::string createDemoDirectory(int level, std::string& error);
 
+// Removes the demo's directory when it holds only what the demo put there:
+// no journal to go on with, no saved year, no picture. True when it stays.
+bool keepDemoDirectory(const std::string& directory);
+
 }  // namespace seneschal

@@ -7,20 +7,12 @@
 #include <string_view>
 
 #include "app/Handover.h"
-#include "app/HouseTurns.h"
 #include "app/Installation.h"
-#include "app/LateTurns.h"
 #include "app/Notify.h"
 #include "app/Options.h"
 #include "app/StateLock.h"
+#include "app/YearPlay.h"
 #include "platform/FileIo.h"
-#include "state/StateFile.h"
-#include "state/YearFields.h"
-#include "year/GameEnd.h"
-#include "year/News.h"
-#include "year/Soundness.h"
-#include "year/Year.h"
-#include "year/YearRun.h"
 
 namespace seneschal {
 
@@ -74,102 +66,6 @@ std::optional<YearOptions> parseYearOptions(int argc, const char* const* argv, s
     return o;
 }
 
-namespace {
-
-// What a year run has done.
-struct YearRun {
-    bool ended = false;  // the game ended with this year
-    std::string report;  // what to tell the player: the year's summary or the final standings
-    // In a game played by house, the first player house's turn that the state
-    // now waits for, and what to tell of it; 0 at one sitting.
-    int houseDue = 0;
-    std::string turnComes;
-};
-
-std::string yearSummary(const YearRecord& year, const News& news) {
-    int captures = 0;
-    int shots = 0;
-    int holdings = 0;
-    for (int i = 0; i < news.count; ++i) {
-        const int kind = news.items[i].dispatchKind;
-        captures += kind == kDispatchCapture ? 1 : 0;
-        shots += kind == kDispatchShot ? 1 : 0;
-        holdings += kind == kDispatchHolding ? 1 : 0;
-    }
-    return "Year " + std::to_string(year.gameYear) + " is played out: " + std::to_string(captures) +
-           " captured, " + std::to_string(shots) + " shot, " + std::to_string(holdings) +
-           " holdings taken.";
-}
-
-// Plays one year of the state at statePath, which is the file gameState, and
-// writes msg.dat and the state. False, with the reason in error and nothing
-// written, when the state cannot be played.
-bool playYearOf(const std::string& statePath, const std::string& gameState, uint32_t seed,
-                YearRun& run, std::string& error) {
-    YearMachine m;
-    StateFileLayout layout;
-    if (!readStateFile(statePath, *m.game, layout, error) ||
-        !(error = yearFieldsProblem(layout)).empty()) {
-        error = statePath + ": " + error;
-        return false;
-    }
-    YearRecord year = readYearRecord(layout);
-    if (year.phaseDue == PhaseDue::orders && year.present) {
-        // The year before this one has been played out, or the game has just begun.
-        error = "the orders of year " + std::to_string(year.gameYear) +
-                " are not given yet: it is the houses' turn to give their orders (start " +
-                commandFor("seneschal") + " " + shellWord(statePath) + ")";
-        return false;
-    }
-    if (year.phaseDue == PhaseDue::ended) {
-        error = "the game has ended; start a new one with " + commandFor("seneschal-state") +
-                " new -o game.state";
-        return false;
-    }
-    if (const std::string problem = unsoundness(*m.game); !problem.empty()) {
-        error = statePath + ": the year cannot be played on this state: " + problem;
-        return false;
-    }
-
-    const YearRecord played = year;
-    const Outcome outcome = runYear(m, year, seed);
-    run.ended = outcome != Outcome::goesOn;
-    run.report = run.ended ? finalStandings(*m.game, year, outcome) : yearSummary(played, *m.news);
-    writeYearRecord(layout, year);
-    // The turns of this year that were not taken in time are told with it,
-    // and next year's first turn runs from now.
-    for (const std::string& line : takeLateTurnsNews(*m.game, layout)) run.report += "\n" + line;
-    if (TurnRecord turns = readTurnRecord(layout); turns.byHouse) {
-        turns.turnSince = timeNow();
-        writeTurnRecord(layout, turns);
-    }
-
-    // The news first and the state last: until the state is replaced it still
-    // says that its year is due, and a year cut off is played again whole.
-    std::string text;
-    formatNews(*m.news, text);
-    // The news belongs in the game directory, the state's own: a new file
-    // there, renamed over the name msg.dat itself, never written through a
-    // link that stands at that name.
-    const std::string newsPath = splitPath(gameState).directory + "/msg.dat";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    if (!writeFileAtomically(newsPath, {bytes, text.size()}, error, Backup::none, Links::refuse)) {
-        error = newsPath + ": " + error;
-        return false;
-    }
-    if (!writeStateFile(statePath, *m.game, layout, error)) {
-        error = statePath + ": " + error;
-        return false;
-    }
-    if (const TurnRecord turns = readTurnRecord(layout); turns.byHouse && !run.ended) {
-        run.houseDue = dueHouse(*m.game, turns);
-        if (run.houseDue != 0) run.turnComes = turnComesMessage(*m.game, run.houseDue, statePath);
-    }
-    return true;
-}
-
-}  // namespace
-
 int runYearProgram(const YearOptions& options) {
     switch (options.mode) {
         case YearOptions::Mode::help:
@@ -182,7 +78,6 @@ int runYearProgram(const YearOptions& options) {
             break;
     }
     const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-    YearRun run;
     std::string error;
     // The file the state is, once the links that may be followed are: its
     // lock and msg.dat are beside it.
@@ -197,7 +92,11 @@ int runYearProgram(const YearOptions& options) {
         std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
         return kExitBadFile;
     }
-    if (!playYearOf(options.statePath, gameState, seed, run, error)) {
+    auto machine = std::make_unique<YearMachine>();
+    StateFileLayout layout;
+    YearPlayed run;
+    if (!loadYearState(options.statePath, *machine, layout, error) ||
+        !playYearOnState(*machine, layout, options.statePath, gameState, seed, run, error)) {
         std::fprintf(stderr, "seneschal-year: %s\n", error.c_str());
         return kExitBadFile;
     }

@@ -26,6 +26,10 @@ class LiveFrontEnd : public Presenter, public Keyboard {
     // front end opened, closed or not, or 0: one that came after the last key
     // read still stops the game before its next program.
     [[nodiscard]] virtual int stopSignal() const { return 0; }
+    // Takes what the player has sent meanwhile (keys wait for the game as
+    // typed ahead) and throws as the next wait would when the game has been
+    // asked to end: between the game's steps, where nothing waits for a key.
+    virtual void checkStop() = 0;
 };
 
 }  // namespace seneschal

@@ -207,7 +207,7 @@ int TerminalFrontEnd::stopSignal() const {
     return terminalsignals::pendingStop();
 }
 
-void TerminalFrontEnd::checkStop() const {
+void TerminalFrontEnd::checkStop() {
     if (const int signo = terminalsignals::pendingStop()) throw TerminalStop{signo};
 }
 

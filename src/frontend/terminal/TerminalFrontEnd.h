@@ -58,6 +58,7 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     // once and that the page cannot say.
     void setWarning(std::string_view text) override;
     [[nodiscard]] int stopSignal() const override;
+    void checkStop() override;
 
     // The line above the page (whose turn it is), and a hint below it that
     // lasts until the next key; in the window's title where there is no frame.
@@ -74,7 +75,6 @@ class TerminalFrontEnd final : public LiveFrontEnd {
     struct Capabilities;
     TerminalFrontEnd(const TextDisplay& display, std::string screenshotDirectory, CellWidth width);
     bool start(std::string& error);
-    void checkStop() const;
     void setTitleCodes();
     void handleResize();
     // Waits up to timeoutMs (-1: no limit) for bytes from the terminal or a

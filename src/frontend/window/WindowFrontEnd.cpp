@@ -153,6 +153,12 @@ void WindowFrontEnd::checkClosed() const {
     if (closed_) throw WindowClosed{};
 }
 
+void WindowFrontEnd::checkStop() {
+    checkClosed();
+    wait(0);
+    checkClosed();
+}
+
 void WindowFrontEnd::present() {
     checkClosed();
     if (window_ == nullptr) return;

@@ -58,6 +58,7 @@ class WindowFrontEnd final : public LiveFrontEnd {
     void setHeading(std::string_view heading) override;
     void setHint(std::string_view hint) override;
     void setWarning(std::string_view text) override;
+    void checkStop() override;
     [[nodiscard]] const std::string& title() const { return title_; }
     // The window's size in pixels, and the scale of the picture in it.
     [[nodiscard]] const WindowLayout& layout() const { return layout_; }

@@ -108,7 +108,10 @@ TEST_F(InstalledGame, AWorldOfItsOwnPlaysFromAnotherDirectory) {
     ASSERT_TRUE(session.waitFor("SENESCHAL-EXIT=0")) << session.capture();
     std::string said = session.capture();
     std::erase(said, '\n');  // long paths wrap
-    EXPECT_NE(said.find("/bin/seneschal '" + game + "/world.state'"), std::string::npos) << said;
+    // With the options it was played with: they last the whole game.
+    EXPECT_NE(said.find("/bin/seneschal --quiet --narrow '" + game + "/world.state'"),
+              std::string::npos)
+        << said;
 }
 
 // The installed orders phase hands over to the installed year, which starts the

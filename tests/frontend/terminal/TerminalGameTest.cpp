@@ -239,6 +239,37 @@ TEST_F(TerminalGame, DemoGreetsMovesReportsAndLeaves) {
     EXPECT_NE(session_->capture().find("To go on where they stopped, run"), std::string::npos);
 }
 
+// Three years in the terminal the game began in: each year is played in the
+// game itself, told on the frame, and the next year's orders come on the same
+// screen with the options the game was started with (narrow cells, which an
+// 80-column terminal would not take by itself).
+TEST_F(TerminalGame, TheWholeGameStaysInItsTerminalWithItsOptions) {
+    for (int year = 1; year <= 3; ++year) {
+        const std::string heading = "Year " + std::to_string(year) + " of 30";
+        for (const std::string house : {"Arden", "Dunmore"}) {
+            const std::string greeting = house + ", thy seneschal awaits orders";
+            const int shown = session_->waitFor({house + "'s turn  -  " + heading});
+            ASSERT_EQ(shown, 0) << heading << "\n" << session_->capture();
+            if (session_->waitFor({house + ", runners bring messages", greeting}) == 0) {
+                session_->send("Space");
+            }
+            ASSERT_TRUE(session_->waitFor(greeting)) << heading << "\n" << session_->capture();
+            if (year > 1 && house == "Arden") {
+                const std::string told = "Year " + std::to_string(year - 1) + " is played out";
+                EXPECT_NE(session_->capture().find(told), std::string::npos) << session_->capture();
+            }
+            session_->send("Q");
+        }
+    }
+    ASSERT_TRUE(session_->waitFor("Arden's turn  -  Year 4 of 30")) << session_->capture();
+    EXPECT_EQ(session_->show("#{alternate_on}"), "1");
+    session_->send("Escape");
+    session_->send("Escape");
+    expectRestored(0);
+    EXPECT_EQ(session_->capture().find("is played out"), std::string::npos)
+        << "nothing said behind the game's screen";
+}
+
 TEST_F(TerminalGame, ScrollsAndAReportLeaveTheScreenAsAFreshDrawShowsIt) {
     reachGreeting();
     session_->send("Right");

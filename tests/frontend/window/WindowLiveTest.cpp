@@ -183,5 +183,54 @@ TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
     EXPECT_TRUE(exists(demo + "/game.state.journal"));
 }
 
+// A game started in the window stays in it: three years played there, each
+// told in its title, the same process and the same X window from the first
+// key to the fourth year's orders.
+TEST(WindowLive, ThreeYearsInOneWindow) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+    TempDir dir;
+    RunOptions options;
+    options.env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "TMPDIR=" + dir.path(),
+                   "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+    // No terminal at all, as from a desktop's launcher.
+    RunningProgram game(kSeneschal, {"--demo", "--window", "--quiet"}, options);
+    const std::string window = x.gameWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(eventually([&] { return !onlyEntry(dir.path()).empty(); }));
+    const std::string journal = onlyEntry(dir.path()) + "/game.state.journal";
+    for (int year = 1; year <= 3; ++year) {
+        const std::string heading = "Year " + std::to_string(year) + " of 30";
+        size_t typed = 0;
+        for (const std::string house : {"Arden", "Dunmore"}) {
+            // The turn has begun once its house is named: a key typed before
+            // would be swept away with the keys typed ahead of a turn.
+            ASSERT_TRUE(eventually([&] {
+                return x.title(window).find(house + "'s turn  -  " + heading) != std::string::npos;
+            })) << x.title(window);
+            if (year > 1 && house == "Arden") {
+                const std::string told = "Year " + std::to_string(year - 1) + " is played out";
+                EXPECT_NE(x.title(window).find(told), std::string::npos) << x.title(window);
+            }
+            // The news (or the greeting), then Q: the greeting's key or the first command.
+            ASSERT_EQ(x.xdotool({"key", "--window", window, "space"}).status, 0);
+            ++typed;
+            ASSERT_TRUE(eventually([&] { return journalKeys(journal) >= typed; }));
+            ASSERT_EQ(x.xdotool({"key", "--window", window, "Q"}).status, 0);
+            ++typed;
+        }
+    }
+    ASSERT_TRUE(eventually([&] {
+        return x.title(window).find("Arden's turn  -  Year 4 of 30") != std::string::npos;
+    })) << x.title(window);
+    EXPECT_EQ(x.gameWindow(), window) << "the window the game began in";
+    ASSERT_EQ(x.xdotool({"key", "--window", window, "Escape"}).status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    (void)x.xdotool({"key", "--window", window, "Escape"});
+    EXPECT_EQ(game.finish(), 0) << game.out();
+    EXPECT_EQ(game.out().find("is played out"), std::string::npos) << game.out();
+    EXPECT_EQ(game.out().find("played in a terminal"), std::string::npos) << game.out();
+}
+
 }  // namespace
 }  // namespace seneschal::test

@@ -1,0 +1,475 @@
+#include "app/GameSession.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "app/DemoGame.h"
+#include "app/FrameHints.h"
+#include "app/Handover.h"
+#include "app/HouseTurns.h"
+#include "app/Installation.h"
+#include "app/Journal.h"
+#include "app/LateTurns.h"
+#include "app/Notify.h"
+#include "app/StateLock.h"
+#include "app/YearGate.h"
+#include "app/YearPlay.h"
+#include "frontend/terminal/TerminalFrontEnd.h"
+#if SENESCHAL_HAVE_WINDOW
+#include "frontend/window/WindowFrontEnd.h"
+#endif
+#include "phase/Driver.h"
+#include "platform/FileIo.h"
+#include "platform/Machine.h"
+#include "state/StateFile.h"
+#include "state/YearFields.h"
+#include "year/GameEnd.h"
+
+namespace seneschal {
+
+namespace {
+
+// The keys that leave the game: ESC, and ESC again.
+constexpr size_t kLeaveKeys = 2;
+// A closed window ends the game as a hang-up does, without the signal: the
+// player closed it on purpose.
+constexpr int kExitWindowClosed = 128 + SIGHUP;
+
+void say(const std::string& text) {
+    if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// Ends the process as the signal that stopped the game would have, now that
+// the terminal is restored.
+int endBySignal(int signo) {
+    std::fflush(nullptr);
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+    return 128 + signo;  // only if the signal is blocked or ignored
+}
+
+bool readState(const std::string& path, GameState& game, StateFileLayout& layout) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        say("seneschal: there is no game state at " + path + ".\nMake a new game with\n    " +
+            commandFor("seneschal-state") + " new -o " + shellWord(path) +
+            "\nor try the demo game with\n    " + commandFor("seneschal") + " --demo");
+        return false;
+    }
+    std::string error;
+    if (!readStateFile(path, game, layout, error) || !(error = yearFieldsProblem(layout)).empty()) {
+        say("seneschal: " + path + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+// Made ready before the phase, so that saving takes no memory; should that
+// fail (a loop of links), the save at the end says why.
+void prepareSave(const std::string& path, const GameState& game, const StateFileLayout& layout,
+                 StateSave& save) {
+    std::string error;
+    if (!prepareStateSave(path, game, layout, save, error)) save.where.target.clear();
+}
+
+// The year's orders go back into the state file; should that fail, into a
+// file of their own in the temporary directory, so that they are not lost.
+// On failure report says where they are.
+bool saveState(const std::string& path, StateSave& save, const GameState& game,
+               const StateFileLayout& layout, std::string& report) {
+    std::string error;
+    const bool prepared = !save.where.target.empty();
+    if (prepared ? writeStateFile(save, game, layout, error)
+                 : writeStateFile(path, game, layout, error))
+        return true;
+    // A fresh name, made exclusively: the temporary directory is everyone's.
+    const std::string directory = temporaryDirectory();
+    std::string rescueError;
+    const std::string rescue = writeFreshFile(directory, "seneschal-saved-", ".state",
+                                              encodeState(game, layout), rescueError);
+    if (!rescue.empty()) {
+        report = "seneschal: the game could not be saved in " + path + " (" + error +
+                 "); it is saved in " + rescue + " instead.";
+    } else {
+        report = "seneschal: the game could not be saved in " + path + " (" + error + ") nor in " +
+                 directory + " (" + rescueError + ").";
+    }
+    return false;
+}
+
+// The same file, by whatever names.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Whether the year program the hand-over would start is our own, which the
+// session plays in place: the yup or yeval found is seneschal-year itself.
+bool ourOwnYear(const PreparedHandover& next) {
+    const std::string own = ownDirectory();
+    return !next.path.empty() && !own.empty() && sameFile(next.path, own + "/seneschal-year");
+}
+
+// Says on the frame (or in the window's title), at once, that the orders are no longer kept.
+class JournalLossOnFrame final : public JournalWatcher {
+  public:
+    explicit JournalLossOnFrame(LiveFrontEnd& screen) : screen_(screen) {}
+    void journalLost(const Journal&) override {
+        screen_.setWarning("The journal can no longer keep the orders");
+    }
+
+  private:
+    LiveFrontEnd& screen_;
+};
+
+// One game, from the state the player named to its end or to the moment it
+// stopped. Every step returns an exit status when the session ends there.
+class Session {
+  public:
+    Session(const Options& options, Seat& seat, const SessionPlace& place, std::string gameState,
+            StateLock& lock)
+        : options_(options),
+          seat_(seat),
+          place_(place),
+          gameState_(std::move(gameState)),
+          lock_(lock),
+          machine_(std::make_unique<Machine>(0, splitPath(gameState_).directory)) {}
+
+    int run();
+    // Loaded by the caller before the session takes the lock.
+    YearMachine year;
+    StateFileLayout layout;
+
+  private:
+    std::optional<int> orders();
+    std::optional<int> playYear();
+    int ended(const std::string& standings);
+    int phaseStopped(const PhaseResult& result, Journal& journal);
+    // Closes the seat, gives up the lock, and says where the demo stays.
+    void closeDown();
+    void keepTheOrders(Journal& journal, size_t leaveKeys);
+    void sayWhereTheDemoIs() const;
+    [[nodiscard]] std::string goOnCommand() const {
+        const std::string alone =
+            options_.house ? " --house " + std::to_string(*options_.house) : "";
+        return commandFor("seneschal") + optionWords(options_) + alone + " " +
+               shellWord(place_.statePath);
+    }
+    // The state now waits for another house's turn (turns by house): it is
+    // told, and the session ends.
+    int turnComes(int house);
+    GameState& game() { return *year.game; }
+    // The year program the hand-over would start, and whether it is our own:
+    // looked up before the phase, so that the hand-over takes no memory.
+    void prepareYear() {
+        next_ = prepareHandover(nextPhaseProgram(game()));
+        ourYear_ = ourOwnYear(next_);
+        yearPrepared_ = true;
+    }
+
+    const Options& options_;
+    Seat& seat_;
+    const SessionPlace& place_;
+    const std::string
+        gameState_;  // the file the state is: its journal and game files are beside it
+    StateLock& lock_;
+    std::unique_ptr<Machine> machine_;
+    PreparedHandover next_;
+    bool ourYear_ = false;
+    bool yearPrepared_ = false;
+};
+
+void Session::closeDown() {
+    seat_.close();
+    lock_.release();
+}
+
+void Session::sayWhereTheDemoIs() const {
+    if (keepDemoDirectory(place_.demoDirectory)) {
+        std::printf("The demo game is in %s.\n", place_.demoDirectory.c_str());
+    }
+}
+
+// The game stopped before its end: the journal is kept when it holds a key
+// (without the last leaveKeys, the keys that left), and the player told how
+// to go on.
+void Session::keepTheOrders(Journal& journal, size_t leaveKeys) {
+    if (journal.lost()) {
+        // Only what the journal holds for certain is claimed.
+        say("seneschal: " + journalLossReport(journal) + ".");
+        if (journal.keptKeys() == 0) return;
+        std::printf("To go on from the first %zu keys, run\n    %s\n", journal.keptKeys(),
+                    goOnCommand().c_str());
+        return;
+    }
+    if (!journal.keepForLater(leaveKeys)) return;
+    std::printf("The orders so far are kept in %s.\nTo go on where they stopped, run\n    %s\n",
+                journal.path().c_str(), goOnCommand().c_str());
+}
+
+bool askSeat(size_t keyCount, const void* context) {
+    return static_cast<Seat*>(const_cast<void*>(context))->askToResume(keyCount);
+}
+
+// One orders phase on the open seat; nothing when the year comes next.
+std::optional<int> Session::orders() {
+    const auto freshSeed =
+        static_cast<uint8_t>(options_.seed.value_or(SystemClock{}.secondsOfMinute()));
+    std::string error;
+    const std::optional<TurnPlan> plan =
+        planTurns(game(), layout, options_.house, place_.statePath, error);
+    if (!plan) {
+        closeDown();
+        say("seneschal: " + error);
+        return kExitNotThisTurn;
+    }
+    if (!seat_.available(error)) {
+        closeDown();
+        say("seneschal: " + error);
+        return kExitUsage;
+    }
+    prepareTurnFields(layout, *plan);
+    Journal journal;
+    JournalStart start;
+    try {
+        start = startJournal(journal, gameState_, freshSeed, askSeat, &seat_, plan->house);
+    } catch (const NotNow& notNow) {
+        closeDown();
+        std::printf("Nothing was started; the journal stays for the next start.\n");
+        return notNow.status;
+#if SENESCHAL_HAVE_WINDOW
+    } catch (const WindowClosed&) {
+        closeDown();
+        std::printf("Nothing was started; the journal stays for the next start.\n");
+        return kExitWindowClosed;
+#endif
+    }
+    if (!start.message.empty()) {
+        if (seat_.isOpen()) {
+            seat_.screen().setHint(start.message);
+        } else {
+            std::printf("%s\n", start.message.c_str());
+            std::fflush(stdout);  // said now, whoever reads it: the game goes on in its screen
+        }
+    }
+    if (!start.ok) {
+        const bool toldOnScreen = seat_.isOpen();
+        closeDown();
+        if (toldOnScreen) say("seneschal: " + start.message);
+        return kExitBadFile;
+    }
+    if (!seat_.open(machine_->display, error)) {
+        say("seneschal: " + error);
+        // Nothing was played: a fresh journal goes, a resumed one stays for next time.
+        if (start.replay.empty()) journal.finish();
+        closeDown();
+        return kExitUsage;
+    }
+    // Each phase with the seed its journal keeps.
+    machine_->clock = FixedClock(start.seed);
+    machine_->random.seed(start.seed);
+    machine_->files.setHelpFallback(installedDataDirectory());
+    LiveFrontEnd& screen = seat_.screen();
+
+    StateSave save;
+    prepareSave(place_.statePath, game(), layout, save);
+    prepareYear();
+    auto turn = std::make_unique<TurnState>();
+    JournalLossOnFrame lossOnFrame(screen);
+    JournalKeyboard keyboard(screen, journal, start.replay, &lossOnFrame, &screen);
+    ReplaySpeaker replaySpeaker(seat_.speaker(), keyboard);
+    FrameHintsKeyboard hints(keyboard, screen, game(), *turn, yearLabel(readYearRecord(layout)));
+    Platform io = machine_->with(hints, replaySpeaker);
+    Phase phase{game(), *turn, io};
+    PhaseResult result{};
+    try {
+        result = runOrdersPhase(phase, plan->houses);
+    } catch (const TerminalStop& stop) {
+        closeDown();
+        keepTheOrders(journal, 0);
+        sayWhereTheDemoIs();
+        return endBySignal(stop.signal);
+#if SENESCHAL_HAVE_WINDOW
+    } catch (const WindowClosed&) {
+        closeDown();
+        keepTheOrders(journal, 0);
+        sayWhereTheDemoIs();
+        return kExitWindowClosed;
+#endif
+    } catch (const std::exception& x) {
+        closeDown();
+        say(std::string("seneschal: the game stopped on an unexpected error: ") + x.what());
+        keepTheOrders(journal, 0);
+        sayWhereTheDemoIs();
+        return kExitBadFile;
+    }
+    if (result.end == PhaseEnd::left) {
+        closeDown();
+        keepTheOrders(journal, kLeaveKeys);
+        sayWhereTheDemoIs();
+        return kExitOk;
+    }
+    // Saved while the screen still shows the game, said once it is given back.
+    const int nextHouse = markTurnsGiven(game(), layout, *plan, timeNow());
+    std::string report;
+    if (!saveState(place_.statePath, save, game(), layout, report)) {
+        closeDown();
+        say(report);  // the journal stays, with every order it could keep
+        if (journal.lost()) say("seneschal: " + journalLossReport(journal) + ".");
+        sayWhereTheDemoIs();
+        return kExitBadFile;
+    }
+    journal.finish();
+    // A turn alone that was not the year's last: the state waits for the next house.
+    if (nextHouse != 0) return turnComes(nextHouse);
+    return std::nullopt;
+}
+
+int Session::turnComes(int house) {
+    closeDown();
+    std::printf("%s\n", turnComesMessage(game(), house, place_.statePath).c_str());
+    std::string error;
+    if (!notifyTurn(gameState_, house, error)) say("seneschal: " + error);
+    sayWhereTheDemoIs();
+    return kExitOk;
+}
+
+// The orders are saved: our own year is played here, a year program of
+// another's is started by name in place of this one.
+std::optional<int> Session::playYear() {
+    if (!yearPrepared_) prepareYear();
+    yearPrepared_ = false;
+    if (!ourYear_) {
+        closeDown();
+        sayWhereTheDemoIs();
+        std::string message;
+        std::fflush(nullptr);  // the next program takes over this process
+        handOver(next_, place_.statePath, message);
+        say("seneschal: " + message);
+        return kExitNoNextProgram;
+    }
+    const auto seed = static_cast<uint32_t>(std::time(nullptr));
+    YearPlayed played;
+    std::string error;
+    if (!playYearOnState(year, layout, place_.statePath, gameState_, seed, played, error)) {
+        closeDown();
+        say("seneschal: " + error);
+        sayWhereTheDemoIs();
+        return kExitBadFile;
+    }
+    if (played.ended) return ended(played.report);
+    // Played by house, the state waits for the first player house of the next
+    // year: unless that is the house playing here, the session ends.
+    const bool goesOnHere = played.houseDue == 0 || options_.house == played.houseDue;
+    if (seat_.isOpen() && goesOnHere) {
+        seat_.screen().setHint(played.report);
+    } else {
+        closeDown();
+        std::printf("%s\n", played.report.c_str());
+        std::fflush(stdout);
+    }
+    if (!goesOnHere) return turnComes(played.houseDue);
+    return std::nullopt;
+}
+
+int Session::ended(const std::string& standings) {
+    closeDown();
+    std::printf("%s\n", standings.c_str());
+    sayWhereTheDemoIs();
+    return kExitOk;
+}
+
+int Session::run() {
+    // A state whose orders are given goes to its year first; an ended game
+    // shows its standings.
+    bool yearNext = false;
+    switch (gateOf(layout)) {
+        case Gate::orders:
+            break;
+        case Gate::yearDue:
+            std::printf("%s\n", yearDueMessage(place_.statePath, layout).c_str());
+            std::fflush(stdout);
+            yearNext = true;
+            break;
+        case Gate::ended:
+            lock_.release();
+            std::printf("%s\n", endedMessage(place_.statePath, game(), layout).c_str());
+            return kExitOk;
+    }
+    for (;;) {
+        if (!yearNext) {
+            if (const std::optional<int> status = orders()) return *status;
+        }
+        yearNext = false;
+        // A hang-up or SIGTERM since the last whole state: nothing more is
+        // played, and the process ends as the signal would have ended it.
+        if (seat_.isOpen()) {
+            try {
+                seat_.screen().checkStop();
+            } catch (const TerminalStop& stop) {
+                closeDown();
+                say("seneschal: stopped (" + std::string(::strsignal(stop.signal)) +
+                    ") with the game saved in " + place_.statePath + "; nothing more was played.");
+                sayWhereTheDemoIs();
+                return endBySignal(stop.signal);
+#if SENESCHAL_HAVE_WINDOW
+            } catch (const WindowClosed&) {
+                closeDown();
+                sayWhereTheDemoIs();
+                return kExitWindowClosed;
+#endif
+            }
+        }
+        if (const std::optional<int> status = playYear()) return *status;
+    }
+}
+
+}  // namespace
+
+std::string optionWords(const Options& options) {
+    std::string words;
+    if (options.window) words += " --window";
+    if (options.quiet) words += " --quiet";
+    if (options.cells == CellWidth::narrow) words += " --narrow";
+    if (options.cells == CellWidth::wide) words += " --wide";
+    return words;
+}
+
+int playSession(const Options& options, Seat& seat, const SessionPlace& place) {
+    // A turn alone first lets every turn whose deadline has passed go by.
+    if (std::string late; options.house && !settleDeadlinesOf(place.statePath, late)) {
+        say("seneschal: " + late);
+        return kExitBadFile;
+    }
+    auto year = std::make_unique<YearMachine>();
+    StateFileLayout layout;
+    if (!readState(place.statePath, *year->game, layout)) return kExitBadFile;
+    std::string error;
+    // Read already, so that only a link swapped in since can fail here.
+    const std::string gameState = resolveLinks(place.statePath, error);
+    if (gameState.empty()) {
+        say("seneschal: " + place.statePath + ": " + error);
+        return kExitBadFile;
+    }
+    std::optional<StateLock> lock = StateLock::take(gameState, error);
+    if (!lock) {
+        say("seneschal: " + error);
+        return kExitBadFile;
+    }
+    Session session(options, seat, place, gameState, *lock);
+    session.year.game = std::move(year->game);
+    session.layout = std::move(layout);
+    return session.run();
+}
+
+}  // namespace seneschal
