@@ -60,15 +60,14 @@ struct House {
     int16_t ducats;
     int16_t control;
 };
-// Arden and Dunmore are led by players; Belmont and Corwin by the computer,
-// which plays them in the year.
+// Arden and Dunmore are led by players, alike (each sees what its vassals
+// see); Belmont and Corwin by the computer, which plays them in the year.
 constexpr std::array<House, kHouses + 1> kHouseTable{{
     {"", 0, 0, 0, 0},
     {"Arden", 9, 13, 480, 1},
     {"Belmont", 9, 45, 620, 0},
     {"Corwin", 30, 14, 350, 0},
-    // Dunmore's spies know the whole map.
-    {"Dunmore", 30, 45, 540, -1},
+    {"Dunmore", 30, 45, 540, 1},
 }};
 // The demo game's last year.
 constexpr int16_t kDemoYears = 30;
@@ -252,12 +251,17 @@ GameState makeDemoGame() {
 }
 
 std::string demoDispatchText() {
+    // What the urban areas cost is the year's own price for each cell of fief they lack.
+    const auto upkeep = [](int house, int lacking) {
+        return "4," + std::to_string(house) + "," + std::to_string(lacking * kShortFiefPrice) +
+               "," + std::to_string(house) + "," + std::to_string(lacking) + ",0,0\n";
+    };
     // kind, first house, first value, second house, second value, row, column
     return "1,2,3,1,4,9,26\n"   // Belmont's knight took an Arden yeoman
            "2,3,4,4,0,28,30\n"  // a Dunmore archer shot a Corwin yeoman
            "3,4,3,3,9,26,33\n"  // Dunmore's knight took a Corwin village
-           "4,1,110,1,2,0,0\n"  // Arden's towns and villages want fief
-           "4,3,50,3,1,0,0\n";  // and Corwin's
+           + upkeep(1, 2)       // Arden's towns and villages want fief
+           + upkeep(3, 1);      // and Corwin's
 }
 
 // Removes the demo's directory when it holds only what the demo put there:

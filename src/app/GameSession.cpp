@@ -153,6 +153,7 @@ class Session {
   private:
     std::optional<int> orders();
     std::optional<int> playYear();
+    std::optional<int> stopAsked();
     int ended(const std::string& standings);
     int phaseStopped(const PhaseResult& result, Journal& journal);
     // Closes the seat, gives up the lock, and says where the demo stays.
@@ -409,29 +410,34 @@ int Session::run() {
     for (;;) {
         if (!yearNext) {
             if (const std::optional<int> status = orders()) return *status;
+            if (const std::optional<int> status = stopAsked()) return *status;
         }
         yearNext = false;
-        // A hang-up or SIGTERM since the last whole state: nothing more is
-        // played, and the process ends as the signal would have ended it.
-        if (seat_.isOpen()) {
-            try {
-                seat_.screen().checkStop();
-            } catch (const TerminalStop& stop) {
-                closeDown();
-                say("seneschal: stopped (" + std::string(::strsignal(stop.signal)) +
-                    ") with the game saved in " + place_.statePath + "; nothing more was played.");
-                sayWhereTheDemoIs();
-                return endBySignal(stop.signal);
-#if SENESCHAL_HAVE_WINDOW
-            } catch (const WindowClosed&) {
-                closeDown();
-                sayWhereTheDemoIs();
-                return kExitWindowClosed;
-#endif
-            }
-        }
         if (const std::optional<int> status = playYear()) return *status;
+        if (const std::optional<int> status = stopAsked()) return *status;
     }
+}
+
+// A hang-up or SIGTERM since the last whole state: nothing more is played,
+// and the process ends as the signal would have ended it.
+std::optional<int> Session::stopAsked() {
+    if (!seat_.isOpen()) return std::nullopt;
+    try {
+        seat_.screen().checkStop();
+    } catch (const TerminalStop& stop) {
+        closeDown();
+        say("seneschal: stopped (" + std::string(::strsignal(stop.signal)) +
+            ") with the game saved in " + place_.statePath + "; nothing more was played.");
+        sayWhereTheDemoIs();
+        return endBySignal(stop.signal);
+#if SENESCHAL_HAVE_WINDOW
+    } catch (const WindowClosed&) {
+        closeDown();
+        sayWhereTheDemoIs();
+        return kExitWindowClosed;
+#endif
+    }
+    return std::nullopt;
 }
 
 }  // namespace

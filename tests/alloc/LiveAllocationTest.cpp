@@ -144,7 +144,7 @@ std::string onThePage(std::string_view text, CellWidth cells) {
     return spaced;
 }
 
-// In narrow cells, and in the wide cells an 80-column terminal gets by itself.
+// In narrow cells, and in the wide cells an 80-column terminal is asked for.
 class LiveAllocation : public ::testing::TestWithParam<CellWidth> {};
 
 TEST_P(LiveAllocation, NothingIsAllocatedFromTheFirstGreetingToTheHandOverInTheTerminal) {
@@ -257,7 +257,7 @@ std::string cellsName(const ::testing::TestParamInfo<CellWidth>& cells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, LiveAllocation,
-                         ::testing::Values(CellWidth::narrow, CellWidth::automatic), cellsName);
+                         ::testing::Values(CellWidth::narrow, CellWidth::wide), cellsName);
 
 }  // namespace
 }  // namespace seneschal

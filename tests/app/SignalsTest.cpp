@@ -78,8 +78,12 @@ TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
         std::string error;
         ASSERT_TRUE(readStateFile(state, *game, layout, error)) << "try " << i << ": " << error;
         // A game that reached its end before the stop (the machine was quick
-        // this time) has nothing to say about the stop.
-        if (readYearRecord(layout).phaseDue == PhaseDue::ended && status == 0) continue;
+        // this time) has nothing to say about the stop; the stops to come
+        // are spread over a shorter length.
+        if (readYearRecord(layout).phaseDue == PhaseDue::ended && status == 0) {
+            length = length * 3 / 4;
+            continue;
+        }
         ++stoppedInPlay;
         EXPECT_EQ(status, 128 + signo) << "try " << i << ": the years went on";
         EXPECT_NE(readYearRecord(layout).phaseDue, PhaseDue::ended) << "try " << i;

@@ -122,6 +122,21 @@ TEST_F(StateTool, ABadCommandLineIsNamed) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
+// --help answers alone and after every command, as the player's guide has it.
+TEST_F(StateTool, HelpAnswersAfterEveryCommand) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"new", "--help"},
+                                                 {"build", "-h"},
+                                                 {"dump", "--help"},
+                                                 {"check", "--help"},
+                                                 {"new", "--players", "1", "--help"}}) {
+        const ProgramRun r = runProgram(kStateTool, args);
+        EXPECT_EQ(r.status, 0) << args.back() << ": " << r.err;
+        EXPECT_TRUE(r.out.starts_with("Usage: seneschal-state build")) << r.out;
+    }
+    EXPECT_TRUE(dir.entries().empty());
+}
+
 // New worlds of every house count, on maps from 1 x 1 to 40 x 60, load and
 // play: every house answers its greeting with Q and the state is handed on.
 TEST_F(StateTool, NewWorldsLoadAndPlay) {

@@ -321,9 +321,13 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return usage("a command is needed");
     const std::string_view command = argv[1];
-    if (command == "--help" || command == "-h") {
-        std::fputs(kUsageText, stdout);
-        return kOk;
+    // --help answers after any command too ("seneschal-state new --help").
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--help" || word == "-h") {
+            std::fputs(kUsageText, stdout);
+            return kOk;
+        }
     }
     if (command == "--version") {
         std::printf("seneschal-state %s\n", SENESCHAL_VERSION);

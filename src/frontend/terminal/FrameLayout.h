@@ -1,13 +1,17 @@
 // Where the 40 x 25 page and the frame around it stand in a terminal: centred,
 // with a frame of one row above and below and two columns at each side (a
 // terminal cell is about twice as tall as it is wide) where the terminal has
-// room for it. Without room for the frame, the page stands alone; a terminal
-// of 24 rows shows 24 of its 25 rows, those in use.
+// room for it. Without room for the frame, the page stands at the left with
+// the frame's lines beside it where there are columns enough for them, or
+// alone; a terminal of 24 rows shows 24 of its 25 rows, those in use.
 //
-// A cell of the page takes two terminal columns where the terminal is wide
-// enough, so that the page has the shape of a 40-column screen (40 cells
-// across 80 columns, about as wide as 25 rows are tall), and one column
-// where it is not, or when the player asks for narrow cells.
+// A cell of the page takes two terminal columns where the terminal has room
+// for them and for the frame's lines (in the frame or beside the page), so
+// that the page has the shape of a 40-column screen (40 cells across 80
+// columns, about as wide as 25 rows are tall), and one column elsewhere
+// (an 80 x 24 terminal window among them), or when the player asks for
+// narrow cells. Wide cells asked for are kept, with the lines in the
+// window's title where there is no room for them.
 #pragma once
 
 #include "platform/TextDisplay.h"
@@ -32,6 +36,9 @@ enum class CellWidth { automatic, wide, narrow };
 // The least a terminal must have for the page alone: its columns, and all its
 // rows but one.
 inline constexpr int kLeastRows = kScreenRows - 1;
+// The frame's lines beside the page: a gap, and at least this many columns.
+inline constexpr int kSideGap = 2;
+inline constexpr int kLeastSideCols = 24;
 
 struct FrameLayout {
     bool fits = false;
@@ -41,6 +48,10 @@ struct FrameLayout {
     int frameLeft = 0;            // (of the page's own corner when there is no frame)
     int shownRows = kScreenRows;  // the page's rows the terminal shows
     int firstRow = 1;             // the page's row shown at the top
+    // Without the frame, its lines beside the page: from this 0-based column,
+    // this many columns wide; none when sideCols is 0.
+    int sideLeft = 0;
+    int sideCols = 0;
 
     // The terminal cell of the page's row and column (both from 1); the first
     // column of a wide cell.
@@ -82,18 +93,25 @@ constexpr FrameLayout layoutIn(int terminalRows, int terminalCols, int cellCols)
         layout.frameTop = (terminalRows - layout.rows()) / 2;
         layout.frameLeft = (terminalCols - layout.cols()) / 2;
     }
+    const int besidePage = terminalCols - neededCols(false, cellCols) - kSideGap;
+    if (layout.fits && !layout.framed && besidePage >= kLeastSideCols) {
+        layout.frameLeft = 0;
+        layout.sideLeft = neededCols(false, cellCols) + kSideGap;
+        layout.sideCols = besidePage;
+    }
     return layout;
 }
 
 }  // namespace detail
 
-// Wide cells wherever the page fits in them (the frame coming with them from
-// 84 columns), narrow ones below that.
+// Wide cells wherever the page and the frame's lines fit with them (in the
+// frame from 84 x 27, beside the page from 106 columns), narrow ones
+// elsewhere; as asked when asked.
 [[nodiscard]] constexpr FrameLayout layoutFor(int terminalRows, int terminalCols,
                                               CellWidth width = CellWidth::automatic) {
     if (width == CellWidth::narrow) return detail::layoutIn(terminalRows, terminalCols, 1);
     const FrameLayout wide = detail::layoutIn(terminalRows, terminalCols, kWideCellCols);
-    if (wide.fits || width == CellWidth::wide) return wide;
+    if (width == CellWidth::wide || (wide.fits && (wide.framed || wide.sideCols > 0))) return wide;
     return detail::layoutIn(terminalRows, terminalCols, 1);
 }
 

@@ -140,7 +140,7 @@ void TerminalScreen::appendTitle() {
     if (!note_.empty()) {
         if (!title_.empty()) title_ += " - ";
         title_ += note_;
-    } else {
+    } else if (layout_.sideCols == 0) {
         char size[64];
         std::snprintf(size, sizeof size, " (the frame and its hints from %d x %d)",
                       neededCols(true, layout_.cellCols), neededRows(true));
@@ -174,6 +174,9 @@ std::string_view TerminalScreen::draw(const TextDisplay& display) {
                 pictureFrame(display.border());
                 pictureLine(layout_.frameTop, heading_, display.border());
                 pictureLine(layout_.frameTop + layout_.rows() - 1, note_, display.border());
+            } else if (layout_.sideCols > 0) {
+                const int below = pictureBeside(layout_.frameTop, heading_, display.border());
+                pictureBeside(below + 1, note_, display.border());
             }
         }
         picturePage(now, whole);
@@ -228,6 +231,28 @@ void TerminalScreen::pictureLine(int y, std::string_view line, int border) {
     for (size_t k = 0; k < text.size(); ++k) {
         put(y, start + static_cast<int>(k), static_cast<unsigned char>(text[k]), marked);
     }
+}
+
+// A line of the frame beside the page, from terminal row y on, broken at
+// blanks into the side's width; the row after its last.
+int TerminalScreen::pictureBeside(int y, std::string_view line, int border) {
+    const uint8_t marked = noteAttribute(border);
+    const auto width = static_cast<size_t>(layout_.sideCols);
+    while (!line.empty() && y < rows_) {
+        size_t take = line.size();
+        if (take > width) {
+            const size_t blank = line.rfind(' ', width);
+            take = blank == std::string_view::npos || blank == 0 ? width : blank;
+        }
+        for (size_t k = 0; k < take; ++k) {
+            put(y, layout_.sideLeft + static_cast<int>(k), static_cast<unsigned char>(line[k]),
+                marked);
+        }
+        line.remove_prefix(take);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        ++y;
+    }
+    return y;
 }
 
 // The page rows that differ from those pictured last, or all of them.

@@ -52,6 +52,7 @@ class TerminalScreen {
   private:
     void pictureFrame(int border);
     void pictureLine(int y, std::string_view line, int border);
+    int pictureBeside(int y, std::string_view line, int border);
     [[nodiscard]] bool rowInUse(const uint8_t* page, int row) const;
     void chooseShownRows(const TextDisplay& display);
     void appendTitle();

@@ -7,6 +7,7 @@
 
 #include "app/DemoGame.h"
 #include "state/RuleTables.h"
+#include "state/YearTables.h"
 #include "year/Soundness.h"
 #include "year/Year.h"
 
@@ -22,8 +23,8 @@ TEST(DemoGame, FourHousesOnAFullMapWithEveryCommandOpen) {
     std::set<char> initials;
     std::set<int> standings;
     for (int h = 1; h <= 4; ++h) {
-        // Arden and Dunmore are the players' houses, Belmont and Corwin the computer's.
-        EXPECT_EQ(g.houseControl[h] != 0, h == 1 || h == 4) << h;
+        // Arden and Dunmore are the players' houses, alike; Belmont and Corwin the computer's.
+        EXPECT_EQ(g.houseControl[h], h == 1 || h == 4 ? 1 : 0) << h;
         EXPECT_GT(g.ducats[h], 100) << h;
         EXPECT_LE(g.houseName[h].length, 8) << "names fit the tables";
         initials.insert(g.houseName[h].initial());
@@ -117,6 +118,10 @@ TEST(DemoGame, DispatchesOfEveryKindForEveryHouse) {
         kinds.insert(numbers[i]);
         houses.insert(numbers[i + 1]);
         houses.insert(numbers[i + 3]);
+        // Urban upkeep at the year's price: 5 ducats for each cell of fief lacking.
+        if (numbers[i] == kDispatchUpkeep) {
+            EXPECT_EQ(numbers[i + 2], numbers[i + 4] * kShortFiefPrice) << "record " << i / 7;
+        }
     }
     EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4}));
     EXPECT_EQ(houses, (std::set<int>{1, 2, 3, 4}));

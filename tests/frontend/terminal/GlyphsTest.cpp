@@ -42,15 +42,17 @@ TEST(FrameLayout, CentredWithItsFrameWhereItFitsOrThePageAlone) {
     struct Case {
         int rows, cols;
         bool fits, framed;
-        int top, left, shownRows;
+        int top, left, shownRows, sideCols;
     };
+    // Without the frame, its lines beside the page where 24 columns are left.
     const Case cases[] = {
-        {27, 44, true, true, 0, 0, 25},   {30, 80, true, true, 1, 18, 25},
-        {24, 80, true, false, 0, 20, 24},  // most terminal windows: 24 of the 25 rows
-        {25, 80, true, false, 0, 20, 25},  // the Linux console
-        {27, 43, true, false, 1, 1, 25},  {26, 44, true, false, 0, 2, 25},
-        {23, 80, false, false, 0, 0, 25}, {30, 39, false, false, 0, 0, 25},
-        {0, 0, false, false, 0, 0, 25},
+        {27, 44, true, true, 0, 0, 25, 0},   {30, 80, true, true, 1, 18, 25, 0},
+        {24, 80, true, false, 0, 0, 24, 38},  // most terminal windows: 24 of the 25 rows
+        {25, 80, true, false, 0, 0, 25, 38},  // the Linux console
+        {24, 65, true, false, 0, 12, 24, 0},  // too narrow for the lines beside
+        {24, 66, true, false, 0, 0, 24, 24}, {27, 43, true, false, 1, 1, 25, 0},
+        {26, 44, true, false, 0, 2, 25, 0},  {23, 80, false, false, 0, 0, 25, 0},
+        {30, 39, false, false, 0, 0, 25, 0}, {0, 0, false, false, 0, 0, 25, 0},
     };
     for (const Case& c : cases) {
         const FrameLayout l = layoutFor(c.rows, c.cols, CellWidth::narrow);
@@ -60,6 +62,10 @@ TEST(FrameLayout, CentredWithItsFrameWhereItFitsOrThePageAlone) {
         EXPECT_EQ(l.frameLeft, c.left) << c.rows << "x" << c.cols;
         EXPECT_EQ(l.shownRows, c.shownRows) << c.rows << "x" << c.cols;
         EXPECT_EQ(l.cellCols, 1) << c.rows << "x" << c.cols;
+        EXPECT_EQ(l.sideCols, c.sideCols) << c.rows << "x" << c.cols;
+        if (c.sideCols > 0) {
+            EXPECT_EQ(l.sideLeft, 42) << c.rows << "x" << c.cols;
+        }
     }
     const FrameLayout l = layoutFor(30, 80, CellWidth::narrow);
     EXPECT_EQ(l.rowOf(1), 2);   // below the frame's top row
@@ -68,8 +74,9 @@ TEST(FrameLayout, CentredWithItsFrameWhereItFitsOrThePageAlone) {
     EXPECT_EQ(l.colOf(40), 59);
 }
 
-// Cells two columns wide wherever the page fits in them, the frame with them
-// from 84 columns; narrow cells only below 80 columns, unless asked for.
+// Cells two columns wide wherever the page and the frame's lines fit with
+// them (the frame from 84 x 27, the lines beside the page from 106 columns);
+// narrow cells elsewhere, unless wide ones are asked for.
 TEST(FrameLayout, WideCellsWhereverTheTerminalIsWideEnough) {
     struct Case {
         int rows, cols;
@@ -81,11 +88,14 @@ TEST(FrameLayout, WideCellsWhereverTheTerminalIsWideEnough) {
     const Case cases[] = {
         {27, 84, automatic, true, true, 2, 0, 0, 25},
         {30, 100, automatic, true, true, 2, 1, 8, 25},
-        {30, 83, automatic, true, false, 2, 2, 1, 25},  // the page before the frame
-        {24, 80, automatic, true, false, 2, 0, 0, 24},
-        {25, 80, automatic, true, false, 2, 0, 0, 25},
-        {30, 79, automatic, true, true, 1, 1, 17, 25},  // narrow below 80 columns
-        {24, 79, automatic, true, false, 1, 0, 19, 24},
+        {30, 83, automatic, true, true, 1, 1, 19, 25},  // narrow in the frame
+        {24, 80, automatic, true, false, 1, 0, 0, 24},  // narrow, the lines beside
+        {25, 80, automatic, true, false, 1, 0, 0, 25},
+        {24, 106, automatic, true, false, 2, 0, 0, 24},  // wide, the lines beside
+        {24, 105, automatic, true, false, 1, 0, 0, 24},
+        {30, 79, automatic, true, true, 1, 1, 17, 25},
+        {24, 79, automatic, true, false, 1, 0, 0, 24},
+        {24, 80, CellWidth::wide, true, false, 2, 0, 0, 24},   // asked for: the title alone
         {30, 79, CellWidth::wide, false, false, 2, 0, 0, 25},  // asked for, and too small
         {30, 100, CellWidth::narrow, true, true, 1, 1, 28, 25},
     };
@@ -112,7 +122,7 @@ TEST(FrameLayout, WideCellsWhereverTheTerminalIsWideEnough) {
         EXPECT_EQ(l.pageRowAt(y), row) << y;
     }
     // Of 24 rows showing rows 2..25, the top one is row 2.
-    FrameLayout low = layoutFor(24, 80);
+    FrameLayout low = layoutFor(24, 80, CellWidth::wide);
     low.firstRow = 2;
     EXPECT_EQ(low.pageRowAt(0), 2);
     EXPECT_EQ(low.pageRowAt(23), 25);

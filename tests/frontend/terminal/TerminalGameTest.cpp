@@ -97,6 +97,20 @@ std::string screenLike(const TmuxSession& session, const std::string& played, in
     return now;
 }
 
+// The terminal column (from 0) where text begins on its row, counted in
+// characters; -1 when it is not shown.
+int columnOf(const std::string& screen, std::string_view text) {
+    const size_t at = screen.find(text);
+    if (at == std::string::npos) return -1;
+    const size_t lineStart =
+        screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
+    int column = 0;
+    for (size_t i = lineStart; i < at; ++i) {
+        if ((static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80) ++column;
+    }
+    return column;
+}
+
 class TerminalGame : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -250,20 +264,26 @@ TEST_F(TerminalGame, TheWholeGameStaysInItsTerminalWithItsOptions) {
             const std::string greeting = house + ", thy seneschal awaits orders";
             const int shown = session_->waitFor({house + "'s turn  -  " + heading});
             ASSERT_EQ(shown, 0) << heading << "\n" << session_->capture();
-            if (session_->waitFor({house + ", runners bring messages", greeting}) == 0) {
-                session_->send("Space");
-            }
-            ASSERT_TRUE(session_->waitFor(greeting)) << heading << "\n" << session_->capture();
+            // What the year did, on the frame until the first key of the next year.
             if (year > 1 && house == "Arden") {
                 const std::string told = "Year " + std::to_string(year - 1) + " is played out";
                 EXPECT_NE(session_->capture().find(told), std::string::npos) << session_->capture();
             }
+            if (session_->waitFor({house + ", runners bring messages", greeting}) == 0) {
+                session_->send("Space");
+            }
+            ASSERT_TRUE(session_->waitFor(greeting)) << heading << "\n" << session_->capture();
             session_->send("Q");
         }
     }
     ASSERT_TRUE(session_->waitFor("Arden's turn  -  Year 4 of 30")) << session_->capture();
     EXPECT_EQ(session_->show("#{alternate_on}"), "1");
+    if (session_->waitFor({"Arden, runners bring messages", "Arden, thy seneschal"}) == 0) {
+        session_->send("Space");
+    }
+    ASSERT_TRUE(session_->waitFor("Arden, thy seneschal awaits orders")) << session_->capture();
     session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
     session_->send("Escape");
     expectRestored(0);
     EXPECT_EQ(session_->capture().find("is played out"), std::string::npos)
@@ -479,10 +499,12 @@ TEST_F(TerminalGame, HintsOnTheFrameOrInTheTitleAndTwentyFourRowsPlay) {
     ASSERT_TRUE(session_->waitFor(" 4  9 ")) << session_->capture();
     const std::string screen = session_->capture();
     EXPECT_NE(screen.find("Ducats: 480"), std::string::npos) << screen;
-    EXPECT_EQ(screen.find("Arden's turn"), std::string::npos) << "no frame at 24 rows";
+    // No frame at 24 rows: its lines stand beside the page, from column 43.
+    EXPECT_EQ(columnOf(screen, "Arden's turn"), 42) << "beside the page\n" << screen;
     EXPECT_NE(session_->show("#{pane_title}").find("Arden's turn"), std::string::npos)
         << session_->show("#{pane_title}");
     session_->send("q");
+    EXPECT_TRUE(session_->waitFor("Commands are capital letters")) << session_->capture();
     const bool hinted = eventually(
         [&] { return session_->show("#{pane_title}").find("Caps Lock") != std::string::npos; });
     EXPECT_TRUE(hinted) << session_->show("#{pane_title}");
@@ -547,9 +569,18 @@ std::string spaced(std::string_view text) {
     return out;
 }
 
-// Without --wide or --narrow the page's cells are two columns wide from 80
-// columns, with the frame from 84, and one column wide below 80.
+// With --wide the page's cells are two columns wide from 80 columns (the frame
+// from 84); without --wide or --narrow, only where the frame (or its lines
+// beside the page) fits with them, and one column wide elsewhere.
 class WideCells : public TerminalGame {
+  protected:
+    void SetUp() override {
+        cells_ = "--wide";
+        TerminalGame::SetUp();
+    }
+};
+
+class AutomaticCells : public TerminalGame {
   protected:
     void SetUp() override {
         cells_.clear();
@@ -589,11 +620,32 @@ TEST_F(WideCells, FromEightyColumnsWithTheFrameFromEightyFour) {
     session_->send(keys);
     expectAsDrawnAfresh(84);
 
-    session_->resize(79, kRows);
-    ASSERT_TRUE(session_->waitFor("Ducats: 480")) << "narrow below 80\n" << session_->capture();
-    EXPECT_NE(session_->capture().find("Arden's turn"), std::string::npos) << "with the frame";
     session_->send("Escape");
-    ASSERT_TRUE(session_->waitFor("Press <ESC> again to return to DOS")) << session_->capture();
+    ASSERT_TRUE(session_->waitFor(spaced("Press <ESC> again"))) << session_->capture();
+    session_->send("Escape");
+    expectRestored(0);
+}
+
+// At 80 x 30 narrow cells in the frame; at 80 x 24 narrow cells with the
+// frame's lines beside the page; wide cells in the frame from 84 x 27.
+TEST_F(AutomaticCells, WideOnlyWhereTheHouseAndTheYearStayOnTheScreen) {
+    reachGreeting();
+    session_->send("Right");
+    ASSERT_TRUE(session_->waitFor("Ducats: 480")) << session_->capture();
+    EXPECT_NE(session_->capture().find("Arden's turn"), std::string::npos) << "in the frame";
+    EXPECT_NE(session_->capture(true).find(kBlueBorder), std::string::npos) << "the frame";
+    session_->resize(80, 24);
+    ASSERT_TRUE(session_->waitFor({"Arden's turn  -  Year 1 of 30"}, false,
+                                  std::chrono::milliseconds(5000)) == 0)
+        << session_->capture();
+    const std::string low = session_->capture();
+    EXPECT_NE(low.find("Ducats: 480"), std::string::npos) << "narrow cells\n" << low;
+    EXPECT_EQ(columnOf(low, "Arden's turn"), 42) << "beside the page\n" << low;
+    session_->resize(84, 27);
+    ASSERT_TRUE(session_->waitFor(spaced("Ducats: 480"))) << session_->capture();
+    EXPECT_NE(session_->capture().find("Arden's turn"), std::string::npos) << "in the frame";
+    session_->send("Escape");
+    ASSERT_TRUE(session_->waitFor(spaced("Press <ESC> again"))) << session_->capture();
     session_->send("Escape");
     expectRestored(0);
 }

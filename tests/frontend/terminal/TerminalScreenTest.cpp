@@ -141,7 +141,9 @@ TEST_F(Screen, ANoteStandsOnTheFrameUntilItIsTakenAway) {
 
 // Without room for the frame, a terminal of 24 rows shows the 24 rows in
 // use, and the heading and the hint go to the window's title.
-TEST_F(Screen, TwentyFourRowsShowTheRowsInUseAndTheTitleTakesTheHints) {
+// At 80 x 24 the page stands at the left, and the frame's lines beside it
+// (broken at blanks into the columns left) and in the window's title.
+TEST_F(Screen, TwentyFourRowsShowTheRowsInUseAndTheHintsStandBesideThePage) {
     term_.resize(24, 80);
     screen_.setSize(24, 80);
     screen_.setTitleCodes("\x1b]2;", "\x07");
@@ -154,20 +156,24 @@ TEST_F(Screen, TwentyFourRowsShowTheRowsInUseAndTheTitleTakesTheHints) {
     display_.showCursor(false);
     const std::string first(screen_.draw(display_));
     term_.feed(first);
-    EXPECT_EQ(term_.text(0).substr(20, 7), "top row");
-    EXPECT_EQ(term_.text(23).substr(20, 6), "row 24");
+    EXPECT_EQ(term_.text(0).substr(0, 7), "top row");
+    EXPECT_EQ(term_.text(23).substr(0, 6), "row 24");
+    EXPECT_EQ(term_.text(0).substr(42), "Arden's turn" + std::string(26, ' '));
     EXPECT_NE(first.find("\x1b]2;Arden's turn"), std::string::npos);
     // Row 25 in use and row 1 free: rows 2 to 25 are shown.
     display_.locate(1, 1);
     display_.print("       ");
     display_.locate(25, 1);
     display_.print("row 25");
-    screen_.setNote("a hint");
+    screen_.setNote("a hint that is longer than the thirty-eight columns beside");
     const std::string second(screen_.draw(display_));
-    term_.feed(second);
-    EXPECT_EQ(term_.text(22).substr(20, 6), "row 24");
-    EXPECT_EQ(term_.text(23).substr(20, 6), "row 25");
-    EXPECT_NE(second.find("\x1b]2;Arden's turn - a hint\x07"), std::string::npos);
+    // The title comes last; the tests' small terminal would show it as text.
+    term_.feed(second.substr(0, second.find("\x1b]2;")));
+    EXPECT_EQ(term_.text(22).substr(0, 6), "row 24");
+    EXPECT_EQ(term_.text(23).substr(0, 6), "row 25");
+    EXPECT_EQ(term_.text(2).substr(42), "a hint that is longer than the        ");
+    EXPECT_EQ(term_.text(3).substr(42), "thirty-eight columns beside           ");
+    EXPECT_NE(second.find("\x1b]2;Arden's turn - a hint that"), std::string::npos);
     EXPECT_EQ(std::string(screen_.draw(display_)).find("\x1b]2;"), std::string::npos)
         << "a title sent once";
 }

@@ -224,8 +224,12 @@ TEST(WindowLive, ThreeYearsInOneWindow) {
         return x.title(window).find("Arden's turn  -  Year 4 of 30") != std::string::npos;
     })) << x.title(window);
     EXPECT_EQ(x.gameWindow(), window) << "the window the game began in";
+    // The news (or the greeting), then ESC twice: the game is left.
+    ASSERT_EQ(x.xdotool({"key", "--window", window, "space"}).status, 0);
+    ASSERT_TRUE(eventually([&] { return journalKeys(journal) >= 1; }));
     ASSERT_EQ(x.xdotool({"key", "--window", window, "Escape"}).status, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(eventually([&] { return journalKeys(journal) >= 2; }));
+    // The window may be gone before xdotool lets go of the key.
     (void)x.xdotool({"key", "--window", window, "Escape"});
     EXPECT_EQ(game.finish(), 0) << game.out();
     EXPECT_EQ(game.out().find("is played out"), std::string::npos) << game.out();
