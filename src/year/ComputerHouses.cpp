@@ -25,7 +25,12 @@ void playComputerHouse(Year& year, int house) {
 
 void playComputerHouses(Year& year) {
     year.work.aimedAt.fill(0);
-    for (int h = 1; h <= housesInPlay(year.game); ++h) {
+    // Each plays in turn from a house that changes year by year, as the
+    // rounds of movement do: a house that plays later sees the recruits of
+    // those before it, and no house should always be the one that does.
+    const int houses = housesInPlay(year.game);
+    for (int i = 0; i < houses; ++i) {
+        const int h = (year.work.gameYear + i) % houses + 1;
         if (computerHouse(year.game, h)) playComputerHouse(year, h);
     }
 }
