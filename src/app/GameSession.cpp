@@ -22,6 +22,7 @@
 #include "app/StateLock.h"
 #include "app/YearGate.h"
 #include "app/YearPlay.h"
+#include "app/YearReplay.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
 #if SENESCHAL_HAVE_WINDOW
 #include "frontend/window/WindowFrontEnd.h"
@@ -186,6 +187,8 @@ class Session {
     StateLock& lock_;
     std::unique_ptr<Machine> machine_;
     PreparedHandover next_;
+    // The last year played here, for its view on the map (F5).
+    YearSeen seen_;
     bool ourYear_ = false;
     bool yearPrepared_ = false;
 };
@@ -289,9 +292,20 @@ std::optional<int> Session::orders() {
     JournalLossOnFrame lossOnFrame(screen);
     JournalKeyboard keyboard(screen, journal, start.replay, &lossOnFrame, &screen);
     ReplaySpeaker replaySpeaker(seat_.speaker(), keyboard);
-    FrameHintsKeyboard hints(keyboard, screen, game(), *turn, yearLabel(readYearRecord(layout)));
+    std::string heading = yearLabel(readYearRecord(layout));
+    if (seen_.events != nullptr) {
+        heading += "  -  F5: year " + std::to_string(seen_.gameYear) + " on the map";
+    }
+    FrameHintsKeyboard hints(keyboard, screen, game(), *turn, heading);
     Platform io = machine_->with(hints, replaySpeaker);
     Phase phase{game(), *turn, io};
+    // F5 shows the last year while the phase waits for a key, until the phase ends.
+    YearReplay replay(seen_, phase, screen);
+    struct ViewKey {
+        LiveFrontEnd& screen;
+        ~ViewKey() { screen.setViewHandler(nullptr); }
+    } viewKey{screen};
+    screen.setViewHandler(&replay);
     PhaseResult result{};
     try {
         result = runOrdersPhase(phase, plan->houses);
@@ -360,6 +374,7 @@ std::optional<int> Session::playYear() {
         return kExitNoNextProgram;
     }
     const auto seed = static_cast<uint32_t>(std::time(nullptr));
+    *seen_.before = game();
     YearPlayed played;
     std::string error;
     if (!playYearOnState(year, layout, place_.statePath, gameState_, seed, played, error)) {
@@ -368,6 +383,8 @@ std::optional<int> Session::playYear() {
         sayWhereTheDemoIs();
         return kExitBadFile;
     }
+    seen_.events = &year.work->events;
+    seen_.gameYear = played.gameYear;
     if (played.ended) return ended(played.report);
     // Played by house, the state waits for the first player house of the next
     // year: unless that is the house playing here, the session ends.

@@ -11,8 +11,21 @@
 
 namespace seneschal {
 
+// What the view key (F5, which the game never reads) shows: drawn on a page
+// of the display's own and left when done, while the game waits for a key.
+class ViewHandler {
+  public:
+    virtual void showView() = 0;
+
+  protected:
+    ~ViewHandler() = default;
+};
+
 class LiveFrontEnd : public Presenter, public Keyboard {
   public:
+    // What the view key shows from now on; null for nothing.
+    void setViewHandler(ViewHandler* handler) { viewHandler_ = handler; }
+
     // Gives the screen back as it was. Again is harmless.
     virtual void close() = 0;
 
@@ -30,6 +43,23 @@ class LiveFrontEnd : public Presenter, public Keyboard {
     // typed ahead) and throws as the next wait would when the game has been
     // asked to end: between the game's steps, where nothing waits for a key.
     virtual void checkStop() = 0;
+
+  protected:
+    // The view key was pressed: the view is shown at the next wait for a key.
+    void askForView() { viewAsked_ = true; }
+    // Shows the view asked for, if any, between two looks for a key; true
+    // when it did (the keys typed meanwhile were the view's).
+    bool runAskedView() {
+        if (!viewAsked_) return false;
+        viewAsked_ = false;
+        if (viewHandler_ != nullptr) viewHandler_->showView();
+        viewAsked_ = false;  // pressed again while it was shown
+        return true;
+    }
+
+  private:
+    ViewHandler* viewHandler_ = nullptr;
+    bool viewAsked_ = false;
 };
 
 }  // namespace seneschal

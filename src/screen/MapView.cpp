@@ -61,12 +61,16 @@ void computeVisibility(Phase& phase) {
 }
 
 void drawMapRow(Phase& phase, int sr) {
+    drawMapRowOn(phase, 0, sr);
+}
+
+void drawMapRowOn(Phase& phase, int page, int sr) {
     const GameState& game = phase.game;
     const int mr = wrapIndex(sr + phase.turn.viewRow - 1, game.mapRows);
     for (int sc = 1; sc <= kMapViewCols; ++sc) {
         const int mc = wrapIndex(sc + phase.turn.viewCol - 1, game.mapCols);
         const Glyph g = cellGlyph(phase, mr, mc);
-        phase.io.display.putCell(0, sr, sc, g.ch, g.attr);
+        phase.io.display.putCell(page, sr, sc, g.ch, g.attr);
     }
 }
 

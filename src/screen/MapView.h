@@ -16,6 +16,8 @@ void cursorToMap(Phase& phase);
 void computeVisibility(Phase& phase);
 // Draws the 40 cells of screen row sr (1..20) straight into display page 0.
 void drawMapRow(Phase& phase, int sr);
+// The same into display page `page` (the view of the last year draws on a page of its own).
+void drawMapRowOn(Phase& phase, int page, int sr);
 void drawMap(Phase& phase);
 enum class ScrollDirection { up, down };
 // Moves the 20 x 40 map window by one row and draws the row that comes into view.

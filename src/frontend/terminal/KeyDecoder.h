@@ -5,7 +5,8 @@
 // Plain characters are their own key. The cursor keys, Home, End, Page Up,
 // Page Down and the numeric keypad (in either of its modes) give the keypad
 // digits the game moves by: 8 2 4 6 up, down, left, right; 7 1 9 3 Home, End,
-// Page Up, Page Down; 5 for the keypad's centre. F12 asks for a screenshot.
+// Page Up, Page Down; 5 for the keypad's centre. F12 asks for a screenshot,
+// F5 for the view of the last year (keys the game never reads).
 // A press of the left mouse button, reported the SGR way (ESC [ < b ; x ; y M)
 // or the older X10 way (ESC [ M and three bytes), is a click on a terminal
 // cell. Every other special key, other buttons, releases, the wheel and Alt
@@ -21,7 +22,7 @@ namespace seneschal {
 inline constexpr uint8_t kEscapeKey = 27;
 
 struct DecodedKey {
-    enum class Kind : uint8_t { key, screenshot, click };
+    enum class Kind : uint8_t { key, screenshot, click, view };
     Kind kind = Kind::key;
     uint8_t byte = 0;  // the key's code page 437 byte (for Kind::key)
     // The terminal cell clicked, 0-based (for Kind::click).

@@ -243,6 +243,7 @@ void TerminalFrontEnd::send(std::string_view bytes) const {
 
 uint8_t TerminalFrontEnd::readKey() {
     for (;;) {
+        if (runAskedView()) continue;
         present();
         if (const std::optional<uint8_t> key = queue_.pop()) {
             screen_->setNote(warning_);  // a screenshot's note lasts until the next key
@@ -307,6 +308,10 @@ void TerminalFrontEnd::deliver(const std::optional<DecodedKey>& decoded) {
     }
     if (decoded->kind == DecodedKey::Kind::click) {
         walkTo(decoded->row, decoded->col);
+        return;
+    }
+    if (decoded->kind == DecodedKey::Kind::view) {
+        askForView();
         return;
     }
     // Keys typed while the page cannot be seen are not taken as orders.

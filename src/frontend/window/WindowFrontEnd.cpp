@@ -179,6 +179,7 @@ void WindowFrontEnd::present() {
 
 uint8_t WindowFrontEnd::readKey() {
     for (;;) {
+        if (runAskedView()) continue;
         present();
         if (const std::optional<uint8_t> key = queue_.pop()) {
             if (!hint_.empty()) {
@@ -285,6 +286,9 @@ void WindowFrontEnd::deliver(WindowInput input) {
             break;
         case WindowInput::Kind::fullScreen:
             switchFullScreen();
+            break;
+        case WindowInput::Kind::view:
+            askForView();
             break;
         case WindowInput::Kind::none:
             break;

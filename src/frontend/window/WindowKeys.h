@@ -19,7 +19,7 @@
 namespace seneschal {
 
 struct WindowInput {
-    enum class Kind : uint8_t { none, key, picture, fullScreen };
+    enum class Kind : uint8_t { none, key, picture, fullScreen, view };
     Kind kind = Kind::none;
     uint8_t key = 0;  // the key's code page 437 byte (for Kind::key)
 

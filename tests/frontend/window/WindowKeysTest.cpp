@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                 key('0')},
         KeyCase{"a letter makes its key as text", keysym(SDLK_q), WindowInput{}},
         KeyCase{"F12", keysym(SDLK_F12), WindowInput{WindowInput::Kind::picture, 0}},
+        KeyCase{"F5", keysym(SDLK_F5), WindowInput{WindowInput::Kind::view, 0}},
         KeyCase{"F11", keysym(SDLK_F11), WindowInput{WindowInput::Kind::fullScreen, 0}},
         KeyCase{"Alt-Enter", keysym(SDLK_RETURN, KMOD_LALT),
                 WindowInput{WindowInput::Kind::fullScreen, 0}},

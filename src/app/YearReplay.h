@@ -1,0 +1,69 @@
+// The view of the last year (F5, a key the game never reads): the house whose
+// turn it is watches the year played out on a map view like its own, drawn
+// on display page 3, which the game does not use: its vassals' ways and what
+// they could see at each step, a round at a time (a quarter of a second a
+// round; a key skips to the end), then any key gives the game back its page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "frontend/LiveFrontEnd.h"
+#include "state/GameState.h"
+#include "state/Phase.h"
+#include "state/TurnState.h"
+#include "year/YearEvents.h"
+
+namespace seneschal {
+
+inline constexpr int kReplayPage = 3;
+inline constexpr int kReplayRoundMs = 250;
+
+// The year as the session keeps it: the map before it and what happened.
+struct YearSeen {
+    std::unique_ptr<GameState> before = std::make_unique<GameState>();
+    const YearEvents* events = nullptr;  // the year's record; null before any year is played
+    int gameYear = 0;
+};
+
+// The lines of the events a house may know of, for the view's rows.
+struct ReplayLines {
+    std::array<std::array<char, 41>, 3> text{};
+    std::array<uint8_t, 3> colour{};
+    int count = 0;
+};
+
+class YearReplay final : public ViewHandler {
+  public:
+    // The view of `year` for the house whose turn `phase` is: phase gives the
+    // house, its view of the map and the machine (display, clock) drawn on;
+    // screen shows it and gives the keys.
+    YearReplay(const YearSeen& year, const Phase& phase, LiveFrontEnd& screen);
+    void showView() override;
+
+    // For tests: every round drawn with no wait for the clock or a key.
+    void playAtOnce() { atOnce_ = true; }
+
+  private:
+    void drawRound(int round, bool last);
+    // The events of the round put on the map; the lines the house knows of.
+    void applyRound(int round, ReplayLines& lines);
+    // Waits a round's time; true when a key was pressed meanwhile.
+    bool waitRound();
+    void rebuildLists();
+
+    const YearSeen& year_;
+    const Phase& phase_;
+    LiveFrontEnd& screen_;
+    // The map as the year goes on, and the house's sight of it.
+    std::unique_ptr<GameState> game_ = std::make_unique<GameState>();
+    std::unique_ptr<TurnState> turn_ = std::make_unique<TurnState>();
+    bool atOnce_ = false;
+};
+
+// For tests: the year's map after its rounds up to `round`, as the view puts
+// the events on it (every vassal moved, captured or shot, land taken, fires).
+void applyYearEvents(GameState& game, const YearEvents& events, int lastRound);
+
+}  // namespace seneschal
