@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Headless.h"
+#include "app/LeakCheck.h"
 #include "app/Live.h"
 #include "app/Options.h"
 #include "app/WhoseTurn.h"

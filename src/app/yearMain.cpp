@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/LeakCheck.h"
 #include "app/Options.h"
 #include "app/YearProgram.h"
 
