@@ -18,6 +18,7 @@ void playComputerHouse(Year& year, int house) {
     markFront(year.game, campaign.enemy, view);
     buildForHouse(year, house);
     convertForSiege(year, house, view);
+    coverHeir(year, house, view);
     const int nobleCommands = elevateForHouse(year, house, view);
     recruitForHouse(year, house, view, campaign, nobleCommands);
     orderHouse(year, house, view, campaign);

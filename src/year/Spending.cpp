@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/ElevationRules.h"
+#include "rules/ForestRules.h"
 #include "rules/HoldingRules.h"
 #include "rules/RecruitRules.h"
 #include "rules/SiegeRules.h"
@@ -248,6 +249,25 @@ void convertForSiege(Year& year, int house, const HouseView& view) {
         if (!plan.allowed() || game.ducats[house] < plan.price + play.reserve) continue;
         // One a year: the yeoman at the walls becomes the engine that opens them.
         convertSiege(game, house, plan);
+        return;
+    }
+}
+
+void coverHeir(Year& year, int house, const HouseView& view) {
+    GameState& game = year.game;
+    const LevelPlay& play = playOf(year, house);
+    if (!play.elevates) return;
+    const VassalTable& t = game.vassals;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (t.kind[v] != kBaron) continue;
+        const int cell = cellIndex(t.row[v], t.col[v]);
+        if (view.threat[cell] == 0 || game.terrain[cell] != kClear) continue;
+        const ForestPlan plan = planForestWork(game, house, kWorkPlant, t.row[v], t.col[v]);
+        if (!plan.allowed() || game.ducats[house] < plan.price + play.reserve) continue;
+        // Under trees an archer's shot hits half as often, and from afar the
+        // baron is not seen at all.
+        carryOutForestWork(game, house, plan);
         return;
     }
 }

@@ -15,6 +15,9 @@ void buildForHouse(Year& year, int house);
 // the levels that storm walls, while the house has fewer than kSiegeEngines
 // and none stands at those walls: one a year.
 void convertForSiege(Year& year, int house, const HouseView& view);
+// Plants forest (key P) on and round a baron standing on clear land that
+// enemies threaten, at the levels that keep an heir: one a year.
+void coverHeir(Year& year, int house, const HouseView& view);
 // Raises a knight to baron (key E) while the house has fewer lords than it
 // wants, at the levels that elevate; the noble commands it used (0 or 1).
 int elevateForHouse(Year& year, int house, const HouseView& view);

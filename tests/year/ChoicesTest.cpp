@@ -192,6 +192,25 @@ TEST(Choices, AYeomanAtEnemyWallsBecomesASiegeEngine) {
     }
 }
 
+// Key P where it pays: trees round a threatened heir, at the ruthless level.
+TEST(Choices, ABaronThreatenedInTheOpenIsGivenTrees) {
+    for (const int level : {3, 4}) {
+        GameState g = twoHouses(200);
+        addVassal(g, 1, kDuke, 8, 5);
+        const int baron = addVassal(g, 1, kBaron, 8, 10);
+        addVassal(g, 2, kKnight, 8, 13);
+        YearRig rig(std::move(g));
+        rig.work->level[1] = static_cast<int16_t>(level);
+        surveyHouse(*rig.game, 1, rig.work->view);
+        coverHeir(rig.year, 1, rig.work->view);
+        const GameState& s = *rig.game;
+        const int terrain = s.terrainAt(s.vassals.row[baron], s.vassals.col[baron]);
+        EXPECT_EQ(terrain, level == 4 ? kForest : kClear) << "level " << level;
+        EXPECT_EQ(s.terrainAt(7, 9), level == 4 ? kForest : kClear) << "and round it";
+        EXPECT_EQ(s.ducats[1], level == 4 ? 200 - workCost[kWorkPlant] : 200);
+    }
+}
+
 // The campaign: the house a computer house marches on, from what it sees.
 TEST(Choices, TheCampaignGoesAgainstTheHouseTheLevelPicks) {
     struct Case {

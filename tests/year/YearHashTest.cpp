@@ -107,7 +107,7 @@ uint64_t playGame(const Game& g, std::string& years) {
 TEST(YearHash, TheSameStatesAndSeedsPlayTheSameYearsAsBefore) {
     const std::array<Game, 3> games{{
         {"full world, strongest level", fullWorld, {0, 4, 4, 4, 4, 4, 4}, 6, 0xb2ee97bbe311cae3ULL},
-        {"new world, every level", newWorld, {0, 1, 2, 3, 4, 4, 3}, 20, 0x4345cd2d394c38d4ULL},
+        {"new world, every level", newWorld, {0, 1, 2, 3, 4, 4, 3}, 20, 0x9bbcc6d9c4d60191ULL},
         {"small world with a player", smallWorld, {0, 0, 2, 3, 4, 0, 0}, 20, 0xde5b5f0a5cc49eeeULL},
     }};
     for (const Game& g : games) {
