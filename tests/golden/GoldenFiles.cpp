@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,18 @@ bool refreshing(const std::string& name) {
         if (n == "all" || n == name) return true;
     }
     return false;
+}
+
+std::vector<std::string> folderNames(const fs::path& parent) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(parent, ignored)) {
+        if (entry.is_directory() && fs::exists(entry.path() / "state.txt")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::optional<std::string> readWhole(const fs::path& path) {

@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 // SENESCHAL_GOLDEN_REFRESH holds "all" or the names of the scenarios.
 bool refreshing(const std::string& name);
 
+// The folders under parent that hold a state.txt, by name in order.
+std::vector<std::string> folderNames(const fs::path& parent);
+
 std::optional<std::string> readWhole(const fs::path& path);
 bool writeWhole(const fs::path& path, const std::string& bytes);
 

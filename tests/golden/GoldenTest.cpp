@@ -96,18 +96,6 @@ int statusOfEnd(const std::string& log) {
     return end.starts_with("=== keys exhausted") ? 4 : 0;
 }
 
-std::vector<std::string> scenarioNames() {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(kScenarios, ignored)) {
-        if (entry.is_directory() && fs::exists(entry.path() / "state.txt")) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // What one replay produced.
 struct Replay {
     std::string screens;
@@ -214,7 +202,7 @@ class ScenarioReplay {
 // Every folder_ with a state.txt is a scenario; a new folder_ is played the next
 // time the test runs.
 TEST(Golden, EveryScenarioReplaysAsRecorded) {
-    const std::vector<std::string> names = scenarioNames();
+    const std::vector<std::string> names = folderNames(kScenarios);
     ASSERT_FALSE(names.empty()) << "no scenario in " << kScenarios;
     for (const std::string& name : names) {
         SCOPED_TRACE("scenario " + name);

@@ -37,18 +37,6 @@ struct PlayedYear {
     std::string report;
 };
 
-std::vector<std::string> yearNames() {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(kYears, ignored)) {
-        if (entry.is_directory() && fs::exists(entry.path() / "state.txt")) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Builds the folder's state, plays its year and reads what the year left.
 void playYear(const fs::path& folder, const fs::path& work, PlayedYear& played) {
     const fs::path game = work / "game";
@@ -86,7 +74,7 @@ void expectSame(const std::string& name, const char* file, const std::string& ex
 }
 
 TEST(GoldenYears, EveryYearPlaysAsRecorded) {
-    const std::vector<std::string> names = yearNames();
+    const std::vector<std::string> names = folderNames(kYears);
     ASSERT_FALSE(names.empty()) << "no golden year in " << kYears;
     for (const std::string& name : names) {
         SCOPED_TRACE("golden year " + name);
