@@ -187,8 +187,10 @@ class Session {
     StateLock& lock_;
     std::unique_ptr<Machine> machine_;
     PreparedHandover next_;
-    // The last year played here, for its view on the map (F5).
+    // The record of the years, and its last year for the view on the map (F5).
+    std::unique_ptr<YearBook> book_ = std::make_unique<YearBook>();
     YearSeen seen_;
+    std::string bookProblem_;  // why the record of the years could not be read
     bool ourYear_ = false;
     bool yearPrepared_ = false;
 };
@@ -284,6 +286,10 @@ std::optional<int> Session::orders() {
     machine_->random.seed(start.seed);
     machine_->files.setHelpFallback(installedDataDirectory());
     LiveFrontEnd& screen = seat_.screen();
+    if (!bookProblem_.empty()) {
+        screen.setHint(bookProblem_ + "; the last year cannot be shown");
+        bookProblem_.clear();
+    }
 
     StateSave save;
     prepareSave(place_.statePath, game(), layout, save);
@@ -374,7 +380,6 @@ std::optional<int> Session::playYear() {
         return kExitNoNextProgram;
     }
     const auto seed = static_cast<uint32_t>(std::time(nullptr));
-    *seen_.before = game();
     YearPlayed played;
     std::string error;
     if (!playYearOnState(year, layout, place_.statePath, gameState_, seed, played, error)) {
@@ -383,8 +388,8 @@ std::optional<int> Session::playYear() {
         sayWhereTheDemoIs();
         return kExitBadFile;
     }
-    seen_.events = &year.work->events;
-    seen_.gameYear = played.gameYear;
+    book_ = std::move(played.book);
+    (void)seeYearIn(*book_, game(), seen_);
     if (played.ended) return ended(played.report);
     // Played by house, the state waits for the first player house of the next
     // year: unless that is the house playing here, the session ends.
@@ -408,6 +413,15 @@ int Session::ended(const std::string& standings) {
 }
 
 int Session::run() {
+    // The last year played, for F5 after a restart too; without its record
+    // the game goes on, and the player is told why there is nothing to see.
+    if (std::string error; !readYearBook(gameState_, *book_, error)) {
+        bookProblem_ = error;
+        std::printf("seneschal: %s; the last year cannot be shown.\n", error.c_str());
+        std::fflush(stdout);
+    } else {
+        (void)seeYearIn(*book_, game(), seen_);
+    }
     // A state whose orders are given goes to its year first; an ended game
     // shows its standings.
     bool yearNext = false;

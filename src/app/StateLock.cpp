@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/YearBook.h"
 #include "platform/FileIo.h"
 
 namespace seneschal {
@@ -48,10 +49,11 @@ std::string notALock(const std::string& path, const FileFault& fault) {
 }
 
 // What a write killed before its rename left in the game directory: the
-// state's temporary beside the file it replaces, and the news's.
+// state's temporary beside the file it replaces, the news's and the record of the years'.
 void removeLeftovers(const std::string& state) {
     removeLeftoverTemporaries(state, Links::refuse);
     removeLeftoverTemporaries(splitPath(state).directory + "/msg.dat", Links::refuse);
+    removeLeftoverTemporaries(yearBookPathFor(state), Links::refuse);
 }
 
 }  // namespace

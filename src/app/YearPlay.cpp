@@ -3,6 +3,7 @@
 #include "app/HouseTurns.h"
 #include "app/Installation.h"
 #include "app/LateTurns.h"
+#include "app/YearBook.h"
 #include "platform/FileIo.h"
 #include "state/YearFields.h"
 #include "year/GameEnd.h"
@@ -15,6 +16,25 @@ namespace {
 
 std::string counted(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The year put in the record of the years beside the state. A record that
+// cannot be read starts afresh (the old one stays as its .bak); one that
+// cannot be written is told: the game goes on without it.
+void keepTheYear(const std::string& gameState, YearPlayed& played, const GameState& before,
+                 const GameState& after, const YearEvents& events) {
+    YearBook& book = *played.book;
+    std::string error;
+    if (!readYearBook(gameState, book, error)) {
+        played.report +=
+            "\n" + error +
+            "; the record of the years starts afresh with this year, the old one kept as " +
+            yearBookPathFor(gameState) + ".bak.";
+    }
+    recordYear(book, played.gameYear, before, after, events);
+    if (!writeYearBook(gameState, book, error)) {
+        played.report += "\nThe record of the years could not be written: " + error + ".";
+    }
 }
 
 }  // namespace
@@ -66,6 +86,7 @@ bool playYearOnState(YearMachine& m, StateFileLayout& layout, const std::string&
     }
 
     played.gameYear = year.gameYear;
+    const auto before = std::make_unique<GameState>(*m.game);
     const Outcome outcome = runYear(m, year, seed);
     played.ended = outcome != Outcome::goesOn;
     played.report = played.ended ? finalStandings(*m.game, year, outcome)
@@ -96,6 +117,7 @@ bool playYearOnState(YearMachine& m, StateFileLayout& layout, const std::string&
         error = statePath + ": " + error;
         return false;
     }
+    keepTheYear(gameState, played, *before, *m.game, m.work->events);
     if (const TurnRecord turns = readTurnRecord(layout); turns.byHouse && !played.ended) {
         played.houseDue = dueHouse(*m.game, turns);
         if (played.houseDue != 0) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/YearBook.h"
 #include "state/StateFile.h"
 #include "year/YearRun.h"
 
@@ -20,6 +22,9 @@ struct YearPlayed {
     // now waits for, and what to tell of it; 0 at one sitting.
     int houseDue = 0;
     std::string turnComes;
+    // The record of the years with this one in it (app/YearBook.h), as written
+    // beside the state; when it could not be read or written, report says so.
+    std::unique_ptr<YearBook> book = std::make_unique<YearBook>();
 };
 
 // "Year 14 is played out: 10 captured, 2 shot, 1 holding taken."
@@ -31,9 +36,9 @@ bool loadYearState(const std::string& statePath, YearMachine& machine, StateFile
                    std::string& error);
 
 // Plays the year due on the machine's state (read from statePath, which is the
-// file gameState) and writes msg.dat beside it, then the state. False, with
-// the reason in error and nothing written, when the state's year is not due
-// or the state cannot be played.
+// file gameState) and writes msg.dat beside it, then the state, then the
+// record of the years. False, with the reason in error and nothing written,
+// when the state's year is not due or the state cannot be played.
 bool playYearOnState(YearMachine& machine, StateFileLayout& layout, const std::string& statePath,
                      const std::string& gameState, uint32_t seed, YearPlayed& played,
                      std::string& error);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/YearBook.h"
 #include "frontend/LiveFrontEnd.h"
 #include "state/GameState.h"
 #include "state/Phase.h"
@@ -51,7 +52,6 @@ class YearReplay final : public ViewHandler {
     void applyRound(int round, ReplayLines& lines);
     // Waits a round's time; true when a key was pressed meanwhile.
     bool waitRound();
-    void rebuildLists();
 
     const YearSeen& year_;
     const Phase& phase_;
@@ -62,8 +62,9 @@ class YearReplay final : public ViewHandler {
     bool atOnce_ = false;
 };
 
-// For tests: the year's map after its rounds up to `round`, as the view puts
-// the events on it (every vassal moved, captured or shot, land taken, fires).
-void applyYearEvents(GameState& game, const YearEvents& events, int lastRound);
+// The last year of the book, to be seen on the map of the state now: the map
+// before it from the book, the rest from now. False, with no events, when the
+// book has no year or one of another map or another count of houses.
+bool seeYearIn(const YearBook& book, const GameState& now, YearSeen& seen);
 
 }  // namespace seneschal

@@ -206,7 +206,7 @@ TEST_F(SharedGame, TheYearNeverWritesItsNewsThroughALink) {
         }
         // No temporary file is left, whichever way it went.
         std::vector<std::string> names{"game.state", "msg.dat"};
-        if (!player) names.insert(names.begin() + 1, "game.state.bak");
+        if (!player) names = {"game.state", "game.state.bak", "game.state.years", "msg.dat"};
         EXPECT_EQ(dir.entries(), names) << who;
         for (const std::string& name : dir.entries()) ::unlink(dir.file(name).c_str());
     }

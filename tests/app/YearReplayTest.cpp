@@ -7,6 +7,7 @@
 #include "app/YearReplay.h"
 #include "state/RuleTables.h"
 #include "support/Harness.h"
+#include "year/YearStory.h"
 
 namespace seneschal::test {
 namespace {
@@ -104,6 +105,30 @@ TEST_F(YearReplayTest, TheHouseSeesItsYearOnAPageOfItsOwnAndGetsItsPageBack) {
     for (int row = 22; row <= 24; ++row) {
         EXPECT_EQ(harness->text(row, 1, 40, kReplayPage).find("yeoman"), std::string::npos);
     }
+}
+
+// After a restart the year comes from its record beside the state: the map
+// before it from there, the vassal lists of the state as the year left them.
+TEST_F(YearReplayTest, TheYearReadFromItsRecordIsSeenAsTheYearPlayedInTheGame) {
+    auto after = std::make_unique<GameState>(*seen.before);
+    applyYearEvents(*after, *events, kAfterTheRounds);
+    YearBook book;
+    recordYear(book, 4, *seen.before, *after, *events);
+    YearBook read;
+    std::string error;
+    ASSERT_TRUE(parseYearBook(formatYearBook(book), read, error)) << error;
+    YearSeen fromFile;
+    ASSERT_TRUE(seeYearIn(read, *after, fromFile));
+    YearReplay replay(fromFile, harness->phase, screen);
+    replay.playAtOnce();
+    replay.showView();
+    EXPECT_EQ(harness->text(21, 1, 31, kReplayPage), "Year 4 as Alpha saw it: the end");
+    EXPECT_EQ(harness->text(22, 1, 20, kReplayPage), "A knight took B arch");
+    EXPECT_EQ(harness->text(23, 1, 20, kReplayPage), "A and B made a pact ");
+
+    after->mapCols = 39;  // another map: nothing to see
+    EXPECT_FALSE(seeYearIn(read, *after, fromFile));
+    EXPECT_EQ(fromFile.events, nullptr);
 }
 
 TEST_F(YearReplayTest, BeforeAnyYearF5SaysWhenItWillShowOne) {
