@@ -27,13 +27,28 @@ bool lowerCaseCommand(uint8_t key) {
     return kCommands.find(static_cast<char>(key)) != std::string_view::npos;
 }
 
-uint8_t FrameHintsKeyboard::readKey() {
+void FrameHintsKeyboard::setHouseNote(int house, std::string note) {
+    if (house < 1 || house >= kHouseSlots) return;
+    notes_[house] = std::move(note);
+    heading_.reserve(kLongestHeading + year_.size() + 5 + notes_[house].size());
+    headingHouse_ = -1;
+}
+
+void FrameHintsKeyboard::updateHeading() {
     if (turn_.currentHouse != headingHouse_) {
         headingHouse_ = turn_.currentHouse;
         heading_.clear();
         appendTurnHeading(heading_, game_, headingHouse_, year_);
+        if (headingHouse_ >= 1 && headingHouse_ < kHouseSlots && !notes_[headingHouse_].empty()) {
+            heading_ += "  -  ";
+            heading_ += notes_[headingHouse_];
+        }
         screen_.setHeading(heading_);
     }
+}
+
+uint8_t FrameHintsKeyboard::readKey() {
+    updateHeading();
     const uint8_t key = inner_.readKey();
     if (lowerCaseCommand(key)) screen_.setHint(kCapsLockHint);
     return key;

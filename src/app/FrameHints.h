@@ -4,6 +4,7 @@
 // passes every key through unchanged and keeps the frame up to date.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,7 +38,18 @@ class FrameHintsKeyboard final : public Keyboard {
     uint8_t readKey() override;
     std::optional<uint8_t> pollKey() override { return inner_.pollKey(); }
 
+    // Words for one house's heading after the year ("Belmont offers a pact:
+    // F9 to take it"), set before the phase; empty for none.
+    void setHouseNote(int house, std::string note);
+    // The heading made again and shown now (a note has changed).
+    void refresh() {
+        headingHouse_ = -1;
+        updateHeading();
+    }
+
   private:
+    void updateHeading();
+
     Keyboard& inner_;
     LiveFrontEnd& screen_;
     const GameState& game_;
@@ -45,6 +57,7 @@ class FrameHintsKeyboard final : public Keyboard {
     std::string year_;
     int headingHouse_ = -1;  // the house the heading names
     std::string heading_;
+    std::array<std::string, kHouseSlots> notes_{};
     // A name of 255 bytes, "'s turn" and the year's separator.
     static constexpr size_t kLongestHeading = 255 + 16;
 };

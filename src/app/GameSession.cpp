@@ -10,7 +10,10 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
+#include "app/ChroniclePage.h"
 #include "app/DemoGame.h"
 #include "app/FrameHints.h"
 #include "app/Handover.h"
@@ -18,7 +21,9 @@
 #include "app/Installation.h"
 #include "app/Journal.h"
 #include "app/LateTurns.h"
+#include "app/LostNews.h"
 #include "app/Notify.h"
+#include "app/PactAnswers.h"
 #include "app/StateLock.h"
 #include "app/YearGate.h"
 #include "app/YearPlay.h"
@@ -38,6 +43,8 @@ namespace seneschal {
 
 namespace {
 
+// More than msg.dat can hold: 512 dispatches of seven numbers.
+constexpr size_t kMostNewsBytes = 1024 * 1024;
 // The keys that leave the game: ESC, and ESC again.
 constexpr size_t kLeaveKeys = 2;
 // A closed window ends the game as a hang-up does, without the signal: the
@@ -133,6 +140,58 @@ class JournalLossOnFrame final : public JournalWatcher {
     LiveFrontEnd& screen_;
 };
 
+// The views of the function keys the game never reads, while a phase waits
+// for a key: F5 the last year on the map, F6 the chronicle, F9 the pacts
+// offered to the house whose turn it is taken.
+class SessionViews final : public ViewHandler {
+  public:
+    SessionViews(YearReplay& replay, const ChroniclePage& chronicle, PactAnswers& pacts,
+                 FrameHintsKeyboard& hints, LiveFrontEnd& screen, const Phase& phase)
+        : replay_(replay),
+          chronicle_(chronicle),
+          pacts_(pacts),
+          hints_(hints),
+          screen_(screen),
+          phase_(phase) {}
+
+    void showView(ViewKey key) override {
+        switch (key) {
+            case ViewKey::lastYear:
+                replay_.showView();
+                return;
+            case ViewKey::chronicle:
+                chronicle_.show(phase_, screen_);
+                return;
+            case ViewKey::pact: {
+                const int house = phase_.turn.currentHouse;
+                if (house < 1) return;  // no house's turn yet
+                screen_.setHint(pacts_.take(house));
+                hints_.setHouseNote(house, pacts_.offerNote(house));
+                hints_.refresh();
+                return;
+            }
+        }
+    }
+
+  private:
+    YearReplay& replay_;
+    const ChroniclePage& chronicle_;
+    PactAnswers& pacts_;
+    FrameHintsKeyboard& hints_;
+    LiveFrontEnd& screen_;
+    const Phase& phase_;
+};
+
+// What the frame says of a house beyond its turn and the year: the pacts
+// offered to it, and the news that scrolled off its dispatch screen.
+std::string houseNote(const PactAnswers& pacts, std::span<const uint8_t> news,
+                      const GameState& game, int house) {
+    std::string note = pacts.offerNote(house);
+    const std::string lost = lostNewsNote(newsRowsLost(news, game, house));
+    if (!note.empty() && !lost.empty()) note += "  -  ";
+    return note + lost;
+}
+
 // One game, from the state the player named to its end or to the moment it
 // stopped. Every step returns an exit status when the session ends there.
 class Session {
@@ -190,6 +249,8 @@ class Session {
     // The record of the years, and its last year for the view on the map (F5).
     std::unique_ptr<YearBook> book_ = std::make_unique<YearBook>();
     YearSeen seen_;
+    ChroniclePage chronicle_;
+    PactAnswers pacts_;
     std::string bookProblem_;  // why the record of the years could not be read
     bool ourYear_ = false;
     bool yearPrepared_ = false;
@@ -298,20 +359,36 @@ std::optional<int> Session::orders() {
     JournalLossOnFrame lossOnFrame(screen);
     JournalKeyboard keyboard(screen, journal, start.replay, &lossOnFrame, &screen);
     ReplaySpeaker replaySpeaker(seat_.speaker(), keyboard);
-    std::string heading = yearLabel(readYearRecord(layout));
+    const YearRecord yearRecord = readYearRecord(layout);
+    std::string heading = yearLabel(yearRecord);
     if (seen_.events != nullptr) {
         heading += "  -  F5: year " + std::to_string(seen_.gameYear) + " on the map";
     }
+    if (!book_->chronicle.empty()) heading += ", F6: chronicle";
     FrameHintsKeyboard hints(keyboard, screen, game(), *turn, heading);
+    chronicle_.prepare(*book_, game());
+    pacts_.begin(game(), yearRecord);
+    {
+        std::vector<uint8_t> news;
+        std::string ignored;  // unreadable news is the dispatch screen's to tell
+        if (game().dispatchCount > 0) {
+            (void)readWholeFile(splitPath(gameState_).directory + "/msg.dat", kMostNewsBytes,
+                                Links::follow, news, ignored);
+        }
+        for (int h = 1; h <= game().houseCount; ++h) {
+            hints.setHouseNote(h, houseNote(pacts_, news, game(), h));
+        }
+    }
     Platform io = machine_->with(hints, replaySpeaker);
     Phase phase{game(), *turn, io};
-    // F5 shows the last year while the phase waits for a key, until the phase ends.
+    // The views of F5, F6 and F9 while the phase waits for a key, until the phase ends.
     YearReplay replay(seen_, phase, screen);
-    struct ViewKey {
+    SessionViews views(replay, chronicle_, pacts_, hints, screen, phase);
+    struct ViewsShown {
         LiveFrontEnd& screen;
-        ~ViewKey() { screen.setViewHandler(nullptr); }
-    } viewKey{screen};
-    screen.setViewHandler(&replay);
+        ~ViewsShown() { screen.setViewHandler(nullptr); }
+    } viewsShown{screen};
+    screen.setViewHandler(&views);
     PhaseResult result{};
     try {
         result = runOrdersPhase(phase, plan->houses);
@@ -340,7 +417,9 @@ std::optional<int> Session::orders() {
         sayWhereTheDemoIs();
         return kExitOk;
     }
-    // Saved while the screen still shows the game, said once it is given back.
+    // Saved while the screen still shows the game, said once it is given back;
+    // the pacts taken go with the orders, for the year to make.
+    if (pacts_.changed()) writePactAnswers(layout, pacts_.answers());
     const int nextHouse = markTurnsGiven(game(), layout, *plan, timeNow());
     std::string report;
     if (!saveState(place_.statePath, save, game(), layout, report)) {

@@ -6,6 +6,7 @@
 #include "app/YearBook.h"
 #include "platform/FileIo.h"
 #include "state/YearFields.h"
+#include "year/Chronicle.h"
 #include "year/GameEnd.h"
 #include "year/News.h"
 #include "year/Soundness.h"
@@ -22,7 +23,7 @@ std::string counted(int n, const char* one, const char* many) {
 // cannot be read starts afresh (the old one stays as its .bak); one that
 // cannot be written is told: the game goes on without it.
 void keepTheYear(const std::string& gameState, YearPlayed& played, const GameState& before,
-                 const GameState& after, const YearEvents& events) {
+                 const GameState& after, const YearEvents& events, const YearRecord& year) {
     YearBook& book = *played.book;
     std::string error;
     if (!readYearBook(gameState, book, error)) {
@@ -32,6 +33,16 @@ void keepTheYear(const std::string& gameState, YearPlayed& played, const GameSta
             yearBookPathFor(gameState) + ".bak.";
     }
     recordYear(book, played.gameYear, before, after, events);
+    // Every house's chronicle, the computer houses' too: all of it is read once the game has ended.
+    std::vector<std::string> lines;
+    for (int h = 1; h <= after.houseCount; ++h) {
+        lines.clear();
+        tellYear(before, after, events, year.pactOffer, played.gameYear, h, kLinesPerHouseYear,
+                 lines);
+        for (std::string& line : lines)
+            book.chronicle.push_back({played.gameYear, h, std::move(line)});
+    }
+    trimYearBook(book);
     if (!writeYearBook(gameState, book, error)) {
         played.report += "\nThe record of the years could not be written: " + error + ".";
     }
@@ -117,7 +128,7 @@ bool playYearOnState(YearMachine& m, StateFileLayout& layout, const std::string&
         error = statePath + ": " + error;
         return false;
     }
-    keepTheYear(gameState, played, *before, *m.game, m.work->events);
+    keepTheYear(gameState, played, *before, *m.game, m.work->events, year);
     if (const TurnRecord turns = readTurnRecord(layout); turns.byHouse && !played.ended) {
         played.houseDue = dueHouse(*m.game, turns);
         if (played.houseDue != 0) {

@@ -35,13 +35,13 @@ struct ReplayLines {
     int count = 0;
 };
 
-class YearReplay final : public ViewHandler {
+class YearReplay {
   public:
     // The view of `year` for the house whose turn `phase` is: phase gives the
     // house, its view of the map and the machine (display, clock) drawn on;
     // screen shows it and gives the keys.
     YearReplay(const YearSeen& year, const Phase& phase, LiveFrontEnd& screen);
-    void showView() override;
+    void showView();
 
     // For tests: every round drawn with no wait for the clock or a key.
     void playAtOnce() { atOnce_ = true; }

@@ -4,6 +4,8 @@
 // the screen back when closed, before anything is said to the player.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/Keyboard.h"
@@ -11,11 +13,29 @@
 
 namespace seneschal {
 
-// What the view key (F5, which the game never reads) shows: drawn on a page
-// of the display's own and left when done, while the game waits for a key.
+// The keys of the views, function keys the game never reads: F5 the last
+// year on the map, F6 the chronicle, F9 a pact offered taken.
+enum class ViewKey : uint8_t { lastYear = 5, chronicle = 6, pact = 9 };
+
+// The function key's number as a view key, if it is one.
+[[nodiscard]] constexpr std::optional<ViewKey> viewKeyOf(int functionKey) {
+    switch (functionKey) {
+        case 5:
+            return ViewKey::lastYear;
+        case 6:
+            return ViewKey::chronicle;
+        case 9:
+            return ViewKey::pact;
+        default:
+            return std::nullopt;
+    }
+}
+
+// What a view key shows: drawn on a page of the display's own and left when
+// done, while the game waits for a key.
 class ViewHandler {
   public:
-    virtual void showView() = 0;
+    virtual void showView(ViewKey key) = 0;
 
   protected:
     ~ViewHandler() = default;
@@ -45,21 +65,22 @@ class LiveFrontEnd : public Presenter, public Keyboard {
     virtual void checkStop() = 0;
 
   protected:
-    // The view key was pressed: the view is shown at the next wait for a key.
-    void askForView() { viewAsked_ = true; }
+    // A view key was pressed: the view is shown at the next wait for a key.
+    void askForView(ViewKey key) { viewAsked_ = key; }
     // Shows the view asked for, if any, between two looks for a key; true
     // when it did (the keys typed meanwhile were the view's).
     bool runAskedView() {
         if (!viewAsked_) return false;
-        viewAsked_ = false;
-        if (viewHandler_ != nullptr) viewHandler_->showView();
-        viewAsked_ = false;  // pressed again while it was shown
+        const ViewKey key = *viewAsked_;
+        viewAsked_.reset();
+        if (viewHandler_ != nullptr) viewHandler_->showView(key);
+        viewAsked_.reset();  // pressed again while it was shown
         return true;
     }
 
   private:
     ViewHandler* viewHandler_ = nullptr;
-    bool viewAsked_ = false;
+    std::optional<ViewKey> viewAsked_;
 };
 
 }  // namespace seneschal

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/StateLock.h"
+#include "app/YearBook.h"
+#include "platform/Cp437.h"
 #include "platform/FileIo.h"
 #include "state/NewWorld.h"
 #include "state/StateFile.h"
@@ -36,6 +38,7 @@ constexpr const char* kUsageText =
     "  or:  seneschal-state check STATE\n"
     "  or:  seneschal-state new [OPTION]... -o STATE\n"
     "  or:  seneschal-state hand STATE --house N [--level 1..4]\n"
+    "  or:  seneschal-state chronicle STATE --house N | --all\n"
     "Make, read and check the state files that the phase programs of a game of\n"
     "feudal houses hand on to each other.\n"
     "\n"
@@ -46,6 +49,9 @@ constexpr const char* kUsageText =
     "  new -o STATE          a new random world; the same seed gives the same world\n"
     "  hand STATE --house N  hand house N to the computer, as when its player leaves\n"
     "                        the game: from its next turn the year plays it\n"
+    "  chronicle STATE --house N\n"
+    "                        house N's chronicle, every year's events as it may know\n"
+    "                        them; --all every house's, once the game has ended\n"
     "\n"
     "Options:\n"
     "  --seed N              the world's seed (default: the clock)\n"
@@ -313,6 +319,67 @@ int hand(const Arguments& args) {
     return kOk;
 }
 
+// A house's chronicle as text, from the record of the years beside the
+// state; every house's only once the game has ended, so that no player of a
+// game still going reads what another's vassals saw.
+int chronicle(const Arguments& args) {
+    if (args.plain.size() != 1)
+        return usage("chronicle takes one STATE file and --house N or --all");
+    const std::string& path = args.plain[0];
+    const bool all = std::find(args.flags.begin(), args.flags.end(), "--all") != args.flags.end();
+    long long house = 0;
+    std::string problem;
+    if (all == !optionValue(args, "--house").empty())
+        return usage("chronicle needs --house N or --all");
+    if (!all && !number(args, "--house", 1, kMaxHouses, house, problem)) return usage(problem);
+    auto game = std::make_unique<GameState>();
+    StateFileLayout layout;
+    std::string error;
+    if (!readStateFile(path, *game, layout, error)) return refuse(path, error);
+    if (house > game->houseCount) {
+        return refuse(path, "the game has " + std::to_string(game->houseCount) +
+                                " houses, no house " + std::to_string(house));
+    }
+    if (all && readYearRecord(layout).phaseDue != PhaseDue::ended) {
+        return refuse(path,
+                      "every house's chronicle is told once the game has ended; "
+                      "until then --house N tells house N's");
+    }
+    const std::string gameState = resolveLinks(path, error);
+    if (gameState.empty()) return refuse(path, error);
+    YearBook book;
+    if (!readYearBook(gameState, book, error)) return refuse(yearBookPathFor(gameState), error);
+    std::string out;
+    for (int h = all ? 1 : static_cast<int>(house); h <= (all ? game->houseCount : house); ++h) {
+        const std::vector<const ChronicleLine*> lines = chronicleOf(book, h);
+        if (all) {
+            out += out.empty() ? "" : "\n";
+            out += "The chronicle of " + std::string(game->houseName[h].view()) + "\n";
+        }
+        if (lines.empty()) out += "Nothing is told yet: the first year played tells it.\n";
+        for (const ChronicleLine* line : lines) {
+            const bool heading = line->text == "Year " + std::to_string(line->gameYear);
+            out += heading ? "" : "  ";
+            out += line->text;
+            out += '\n';
+        }
+    }
+    // The names are code page 437; the terminal reads UTF-8.
+    std::string text;
+    char bytes[4];
+    for (const char c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 128) {
+            text += c;
+            continue;
+        }
+        const int n = encodeUtf8(cp437ToUnicode[b], bytes);
+        text.append(bytes, static_cast<size_t>(n));
+    }
+    std::fputs(text.c_str(), stdout);
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +421,9 @@ int main(int argc, char** argv) {
     } else if (command == "hand") {
         ok = splitArguments(argc, argv, {"--house", "--level"}, {}, args, problem);
         if (ok) return hand(args);
+    } else if (command == "chronicle") {
+        ok = splitArguments(argc, argv, {"--house"}, {"--all"}, args, problem);
+        if (ok) return chronicle(args);
     } else {
         problem = "unknown command " + std::string(command);
     }

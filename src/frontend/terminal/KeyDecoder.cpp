@@ -17,8 +17,8 @@ constexpr DecodedKey key(uint8_t byte) {
 constexpr DecodedKey screenshot() {
     return {DecodedKey::Kind::screenshot, 0};
 }
-constexpr DecodedKey view() {
-    return {DecodedKey::Kind::view, 0};
+constexpr DecodedKey view(uint8_t functionKey) {
+    return {DecodedKey::Kind::view, functionKey};
 }
 constexpr DecodedKey click(int row, int col) {
     return {DecodedKey::Kind::click, 0, static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
@@ -51,14 +51,16 @@ constexpr uint8_t keypadDigitOfFinal(uint8_t final) {
     }
 }
 
-// ESC [ n ~ : the editing keys by n, F5 and F12.
+// ESC [ n ~ : the editing keys by n, F5, F6, F9 and F12.
 constexpr std::optional<DecodedKey> tildeKey(int n) {
     switch (n) {
         case 1: case 7: return key('7');       // Home
         case 4: case 8: return key('1');       // End
         case 5:         return key('9');       // Page Up
         case 6:         return key('3');       // Page Down
-        case 15:        return view();         // F5
+        case 15:        return view(5);        // F5
+        case 17:        return view(6);        // F6
+        case 20:        return view(9);        // F9
         case 24:        return screenshot();   // F12
         default:        return std::nullopt;   // Insert, Delete, the other function keys
     }

@@ -6,7 +6,8 @@
 // Page Down and the numeric keypad (in either of its modes) give the keypad
 // digits the game moves by: 8 2 4 6 up, down, left, right; 7 1 9 3 Home, End,
 // Page Up, Page Down; 5 for the keypad's centre. F12 asks for a screenshot,
-// F5 for the view of the last year (keys the game never reads).
+// F5, F6 and F9 for the views (keys the game never reads: the last year, the
+// chronicle, a pact taken).
 // A press of the left mouse button, reported the SGR way (ESC [ < b ; x ; y M)
 // or the older X10 way (ESC [ M and three bytes), is a click on a terminal
 // cell. Every other special key, other buttons, releases, the wheel and Alt
@@ -24,7 +25,7 @@ inline constexpr uint8_t kEscapeKey = 27;
 struct DecodedKey {
     enum class Kind : uint8_t { key, screenshot, click, view };
     Kind kind = Kind::key;
-    uint8_t byte = 0;  // the key's code page 437 byte (for Kind::key)
+    uint8_t byte = 0;  // the key's code page 437 byte (Kind::key), the function key's number (view)
     // The terminal cell clicked, 0-based (for Kind::click).
     uint16_t row = 0;
     uint16_t col = 0;

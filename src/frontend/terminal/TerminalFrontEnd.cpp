@@ -311,7 +311,7 @@ void TerminalFrontEnd::deliver(const std::optional<DecodedKey>& decoded) {
         return;
     }
     if (decoded->kind == DecodedKey::Kind::view) {
-        askForView();
+        if (const std::optional<ViewKey> view = viewKeyOf(decoded->byte)) askForView(*view);
         return;
     }
     // Keys typed while the page cannot be seen are not taken as orders.

@@ -288,7 +288,7 @@ void WindowFrontEnd::deliver(WindowInput input) {
             switchFullScreen();
             break;
         case WindowInput::Kind::view:
-            askForView();
+            if (const std::optional<ViewKey> view = viewKeyOf(input.key)) askForView(*view);
             break;
         case WindowInput::Kind::none:
             break;

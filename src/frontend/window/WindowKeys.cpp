@@ -111,7 +111,9 @@ WindowInput WindowKeys::keyDown(const SDL_Keysym& pressed) {
         return {WindowInput::Kind::fullScreen, 0};
     }
     if (pressed.sym == SDLK_F12) return {WindowInput::Kind::picture, 0};
-    if (pressed.sym == SDLK_F5) return {WindowInput::Kind::view, 0};
+    if (pressed.sym == SDLK_F5) return {WindowInput::Kind::view, 5};
+    if (pressed.sym == SDLK_F6) return {WindowInput::Kind::view, 6};
+    if (pressed.sym == SDLK_F9) return {WindowInput::Kind::view, 9};
     if ((pressed.mod & kHeldAside) != 0) return {};
     if (const uint8_t digit = keypadDigitOf(pressed.scancode)) {
         keypadDigit_ = digit;

@@ -21,7 +21,7 @@ namespace seneschal {
 struct WindowInput {
     enum class Kind : uint8_t { none, key, picture, fullScreen, view };
     Kind kind = Kind::none;
-    uint8_t key = 0;  // the key's code page 437 byte (for Kind::key)
+    uint8_t key = 0;  // the key's code page 437 byte (Kind::key), the function key's number (view)
 
     friend bool operator==(const WindowInput&, const WindowInput&) = default;
 };

@@ -15,7 +15,7 @@ namespace {
 // What the decoder gives for a run of terminal bytes, fed one at a time. In
 // the input, '|' stands for the ESC delay passing with nothing more; in the
 // result, '#' stands for a screenshot request, '%' for the view of the last
-// year (F5) and "@row,col;" for a click.
+// year (F5), '&' the chronicle (F6), '!' a pact taken (F9) and "@row,col;" for a click.
 std::string decode(std::string_view input, bool utf8 = true) {
     KeyDecoder decoder(utf8);
     std::string keys;
@@ -29,7 +29,7 @@ std::string decode(std::string_view input, bool utf8 = true) {
                 keys += '#';
                 break;
             case DecodedKey::Kind::view:
-                keys += '%';
+                keys += k->byte == 5 ? '%' : k->byte == 6 ? '&' : '!';
                 break;
             case DecodedKey::Kind::click: {
                 char cell[32];
@@ -101,15 +101,16 @@ TEST(KeyDecoder, CursorKeysAndKeypadGiveTheKeypadDigits) {
     for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
 }
 
-TEST(KeyDecoder, OtherSpecialKeysGiveNothingF12AsksForAScreenshotAndF5ForTheYear) {
+TEST(KeyDecoder, OtherSpecialKeysGiveNothingF12AsksForAScreenshotAndF5F6F9ForTheViews) {
     const Case cases[] = {
         {"F1..F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", ""},
-        {"F6..F11", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~", ""},
+        {"F7, F8, F10, F11", "\x1b[18~\x1b[19~\x1b[21~\x1b[23~", ""},
         {"Linux console F1..F5", "\x1b[[A\x1b[[E", ""},
         {"Insert, Delete, back tab", "\x1b[2~\x1b[3~\x1b[Z", ""},
         {"rxvt shifted F-key", "\x1b[23$", ""},
         {"F12", "\x1b[24~", "#"},
         {"F5", "A\x1b[15~B", "A%B"},
+        {"F6 and F9", "\x1b[17~\x1b[20~", "&!"},
         {"F12 among keys", "A\x1b[24~B", "A#B"},
         {"F12 with leading zeros", "\x1b[0000000024~", "#"},
         {"a number far past every key", "\x1b[99999999999999~5", "5"},
