@@ -15,6 +15,7 @@
 
 #include "app/ChroniclePage.h"
 #include "app/DemoGame.h"
+#include "app/EndScreen.h"
 #include "app/FrameHints.h"
 #include "app/Handover.h"
 #include "app/HouseTurns.h"
@@ -215,6 +216,7 @@ class Session {
     std::optional<int> playYear();
     std::optional<int> stopAsked();
     int ended(const std::string& standings);
+    void showEnd(const std::string& standings);
     int phaseStopped(const PhaseResult& result, Journal& journal);
     // Closes the seat, gives up the lock, and says where the demo stays.
     void closeDown();
@@ -484,7 +486,41 @@ std::optional<int> Session::playYear() {
     return std::nullopt;
 }
 
+// Whether a player leads a house of the game, who would read its end.
+bool aPlayersGame(const GameState& game) {
+    for (int h = 1; h <= game.houseCount; ++h) {
+        if (game.houseControl[h] != 0) return true;
+    }
+    return false;
+}
+
+// The end on a screen of our own, in the front end the game was played in,
+// until a key: the game is saved already, so a hang-up or a closed window
+// only ends it sooner. A game of computer houses alone waits for nobody.
+void Session::showEnd(const std::string& standings) {
+    if (!seat_.isOpen()) return;
+    TextDisplay& d = machine_->display;
+    drawEndScreen(d, game(), *book_, verdictOf(standings));
+    d.setShownPage(kEndPage);
+    d.showCursor(false);
+    LiveFrontEnd& screen = seat_.screen();
+    screen.setHeading("The end of the game");
+    if (!aPlayersGame(game())) {
+        screen.present();
+        return;
+    }
+    seat_.speaker().tune(kEndFanfare);
+    try {
+        (void)screen.readKey();
+    } catch (const TerminalStop&) {
+#if SENESCHAL_HAVE_WINDOW
+    } catch (const WindowClosed&) {
+#endif
+    }
+}
+
 int Session::ended(const std::string& standings) {
+    showEnd(standings);
     closeDown();
     std::printf("%s\n", standings.c_str());
     sayWhereTheDemoIs();
@@ -512,10 +548,18 @@ int Session::run() {
             std::fflush(stdout);
             yearNext = true;
             break;
-        case Gate::ended:
+        case Gate::ended: {
             lock_.release();
+            // Shown again where the game is played, then said in the shell.
+            std::string error;
+            if (seat_.available(error) && seat_.open(machine_->display, error)) {
+                const YearRecord record = readYearRecord(layout);
+                showEnd(finalStandings(game(), record, judgeGame(game(), record)));
+                seat_.close();
+            }
             std::printf("%s\n", endedMessage(place_.statePath, game(), layout).c_str());
             return kExitOk;
+        }
     }
     for (;;) {
         if (!yearNext) {
