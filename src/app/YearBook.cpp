@@ -85,6 +85,7 @@ struct Parser {
         const std::vector<std::string_view> w = wordsOf(text, 4096);
         std::vector<long> v;
         if (key == "houses") {
+            if (book.houseCount != 0) return fail("a second houses line");
             if (!numbers(w, 1, 1, 1, kMaxHouses, v, key)) return false;
             book.houseCount = static_cast<int>(v[0]);
             return true;
@@ -205,6 +206,7 @@ struct Parser {
             lineNumber = 1;
             return fail("not a record of the years");
         }
+        if (book.houseCount == 0) return fail("no houses line");
         if (book.lastYear != 0 && (terrainRows != book.mapRows || occupantRows != book.mapRows)) {
             return fail("the map before year " + std::to_string(book.lastYear) + " is not whole");
         }

@@ -100,6 +100,8 @@ TEST(YearBookText, ADamagedRecordIsRefusedWithTheLineThatIsWrong) {
     const Case cases[] = {
         {"", "line 1: not a record of the years"},
         {"seneschal years 2\n", "line 1: not a record of the years"},
+        {"seneschal years 1\n", "no houses line"},
+        {replaced("houses 2\n", "houses 2\nhouses 3\n"), "line 3: a second houses line"},
         {replaced("houses 2", "houses 7"), "line 2: houses"},
         {replaced("totals 2", "totals 1"), "line 4: totals: year 1 out of order"},
         {replaced("totals 2 900", "totals 2 x"), "line 4: totals"},
