@@ -229,10 +229,15 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
     if (start == goal) return 0;
     const Walker walker = walkerFor(game, s, own, goal);
     const int limit = kParts * budget + kParts - 1;
-    beginSearch(game, w, start);
     // The settled cell nearest the target, where the way goes when it cannot reach it.
     int nearest = start;
     int nearestDistance = mapDistance(game, here, target);
+    // A target the walker may not enter is never reached: once a settled cell
+    // stands beside it, no cell settled later can be nearer, and the way to
+    // that cell is already what a search of everything within reach would give.
+    const bool targetShut = !passable(walker, goal);
+    if (targetShut && nearestDistance <= 1) return 0;
+    beginSearch(game, w, start);
     while (w.heapSize > 0) {
         const int cell = popCheapest(w);
         ++w.mark[cell];
@@ -244,6 +249,7 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
         if (distance < nearestDistance) {
             nearest = cell;
             nearestDistance = distance;
+            if (targetShut && distance <= 1) break;
         }
         // A cell held by another house's vassal ends a way; it leads nowhere on.
         if (cell != start && kindOf(game.occupant[cell]) != kNoVassal &&
