@@ -45,6 +45,23 @@ int cellOf(uint64_t key) {
     return static_cast<int>(key & ((uint64_t{1} << kCellBits) - 1));
 }
 
+int64_t estimateOf(uint64_t key) {
+    return static_cast<int64_t>(key >> (kCostBits + kCellBits));
+}
+
+// The estimate of the way still to go, for each cell of distance from the target.
+constexpr int kPartsPerCellToGo = kParts * kCheapestWayStep;
+
+// Whether no step onto ground that can be crossed costs less than the estimate
+// counts for it: then the estimate never falls by more than a step costs.
+constexpr bool noStepBelowEstimate() {
+    for (const int cost : wayCost) {
+        if (cost != 0 && cost < kCheapestWayStep) return false;
+    }
+    return true;
+}
+static_assert(noStepBelowEstimate());
+
 // Whether each of the eight steps (in the order of kStepDigits) is diagonal.
 constexpr std::array<bool, 8> kDiagonal{true, false, true, false, false, true, false, true};
 
@@ -239,6 +256,13 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
     if (targetShut && nearestDistance <= 1) return 0;
     beginSearch(game, w, start);
     while (w.heapSize > 0) {
+        // No step costs less than the estimate counts for it, so the cells
+        // settle in order of their estimates. Once these pass the limit by
+        // more than the estimate from a cell nearer than the nearest so far,
+        // no cell within the limit that is nearer is left to settle.
+        if (estimateOf(w.heap[0]) > limit + int64_t{kPartsPerCellToGo} * (nearestDistance - 1)) {
+            break;
+        }
         const int cell = popCheapest(w);
         ++w.mark[cell];
         if (cell == goal) {
@@ -266,7 +290,7 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
             if (cost > limit) continue;
             const MapCell next = cellAt(n);
             if (!withinReach(game, here, next) || !passable(walker, n)) continue;
-            offer(w, n, cost, cell, kParts * kCheapestWayStep * mapDistance(game, next, target));
+            offer(w, n, cost, cell, kPartsPerCellToGo * mapDistance(game, next, target));
         }
     }
     return nearest == start ? 0 : traceRoute(w, start, nearest, route);
