@@ -47,8 +47,15 @@ bool stepOpen(const GameState& game, int s, MapCell cell) {
 bool waitFor(const Year& year, int s, MapCell cell) {
     const GameState& game = year.game;
     const int code = game.occupantAt(cell.row, cell.col);
-    if (kindOf(code) == kNoVassal || ownerOf(code) != game.vassals.house[s]) return false;
-    const int other = vassalAt(game, cell);
+    const VassalTable& t = game.vassals;
+    if (kindOf(code) == kNoVassal || ownerOf(code) != t.house[s]) return false;
+    // The vassal last seen stepping onto the cell, when it still stands there
+    // (a cell holds one vassal); else the house's list is searched.
+    const int seen = year.work.standing[cellIndex(cell.row, cell.col)];
+    const bool there = seen > 0 && seen < kRecords && t.kind[seen] != kNoVassal &&
+                       t.house[seen] == t.house[s] && t.row[seen] == cell.row &&
+                       t.col[seen] == cell.col;
+    const int other = there ? seen : vassalAt(game, cell);
     return other != 0 && year.work.stopped[other] == 0;
 }
 
@@ -102,6 +109,8 @@ Step takeStep(Year& year, int s) {
     }
     ++year.work.routeNext[s];
     enterCell(year, s, next);
+    if (t.row[s] == next.row && t.col[s] == next.col)
+        year.work.standing[cellIndex(next.row, next.col)] = static_cast<int16_t>(s);
     return Step::taken;
 }
 
@@ -142,6 +151,11 @@ void startMovement(Year& year) {
         if (t.kind[s] == kNoVassal || t.orderRow[s] < 0 || !inGame(game, t.house[s])) continue;
         year.work.points[s] = moveAllowance[t.kind[s]];
         year.work.stopped[s] = 0;
+    }
+    for (int s = housesInPlay(game) + 1; s < kRecords; ++s) {
+        if (t.kind[s] != kNoVassal && t.row[s] >= 0 && t.row[s] < game.mapRows && t.col[s] >= 0 &&
+            t.col[s] < game.mapCols)
+            year.work.standing[cellIndex(t.row[s], t.col[s])] = static_cast<int16_t>(s);
     }
 }
 

@@ -86,6 +86,9 @@ struct YearWork {
     std::array<std::array<int16_t, kRouteLength>, kRecords> route{};
     std::array<uint8_t, kRecords> routeLength{};
     std::array<uint8_t, kRecords> routeNext{};
+    // The record last known to stand on each cell while the vassals move: a
+    // guess, checked against the vassal table before it is believed.
+    std::array<int16_t, kMapCells> standing{};
     // The storage of the one way search that runs at a time.
     WaySearch ways;
     // What happened this year, in order (year/YearEvents.h).
