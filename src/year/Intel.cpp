@@ -6,6 +6,7 @@
 #include "rules/SightRules.h"
 #include "state/RuleTables.h"
 #include "state/YearTables.h"
+#include "year/CellColumns.h"
 #include "year/CellSquare.h"
 #include "year/Vassals.h"
 
@@ -70,8 +71,6 @@ void weighThreats(const GameState& game, HouseView& view) {
     }
 }
 
-using Columns = std::array<uint64_t, kMaxMapCols>;
-
 // Marks the cells the house knows it cannot cross: ground no one crosses, or
 // an ally's land, as far as it sees.
 void markOpen(const GameState& game, HouseView& view) {
@@ -98,15 +97,6 @@ bool isOpen(const HouseView& view, int row, int col) {
     return (view.open[col] >> row & 1U) != 0;
 }
 
-// The cells of a column and the cells a step above and below them, across
-// the map's top and bottom edges.
-uint64_t withRowsBeside(uint64_t cells, int rows) {
-    const uint64_t all = rows >= 64 ? ~uint64_t{0} : (uint64_t{1} << rows) - 1;
-    const uint64_t below = (cells << 1) | (cells >> (rows - 1));
-    const uint64_t above = (cells >> 1) | (cells << (rows - 1));
-    return (cells | below | above) & all;
-}
-
 // Steps from every cell to the nearest source (the cells reached holds, at 0
 // in the field), in king's moves round the cells the house knows closed. The
 // steps are taken for all the cells of a ring at once, column by column: the
@@ -114,12 +104,12 @@ uint64_t withRowsBeside(uint64_t cells, int rows) {
 // in the column and the columns beside it, less the closed ones and those
 // reached before.
 void spread(const GameState& game, const HouseView& view, std::array<int16_t, kMapCells>& field,
-            Columns& reached) {
+            CellColumns& reached) {
     const int rows = game.mapRows;
     const int cols = game.mapCols;
     if (rows < 1 || cols < 1) return;
-    Columns ring = reached;
-    Columns next{};
+    CellColumns ring = reached;
+    CellColumns next{};
     for (int16_t steps = 1;; ++steps) {
         bool grew = false;
         for (int c = 0; c < cols; ++c) {
@@ -142,7 +132,7 @@ void spread(const GameState& game, const HouseView& view, std::array<int16_t, kM
 
 void markFrontier(const GameState& game, HouseView& view) {
     view.frontier.fill(kFar);
-    Columns reached{};
+    CellColumns reached{};
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
@@ -161,7 +151,7 @@ void markFrontier(const GameState& game, HouseView& view) {
 void markFront(const GameState& game, int enemy, HouseView& view) {
     view.front.fill(kFar);
     if (enemy <= 0) return;
-    Columns reached{};
+    CellColumns reached{};
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);

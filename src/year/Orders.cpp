@@ -5,6 +5,7 @@
 #include "rules/HoldingRules.h"
 #include "rules/MoveRules.h"
 #include "state/RuleTables.h"
+#include "year/CellColumns.h"
 #include "year/CellSquare.h"
 #include "year/Odds.h"
 #include "year/Vassals.h"
@@ -31,6 +32,17 @@ struct Houses {
     // The house's lords, whose loss would end it, to be guarded first.
     std::array<MapCell, kLordsGuarded> lords{};
     int lordCount = 0;
+    // What lies round each cell, looked over once for the house's turn (see
+    // lookRound): the cells beside an enemy seen, within an archer's shot of
+    // one, beside a noble enemy seen, beside another house's walls seen that
+    // it is at war with, and beside (or on) a noble of the house that enemies
+    // threaten; and the cells of those nobles.
+    CellColumns enemyBeside{};
+    CellColumns enemyWithinShot{};
+    CellColumns nobleBeside{};
+    CellColumns wallsBeside{};
+    CellColumns guardBeside{};
+    CellColumns threatenedNobles{};
 };
 
 // A place along one of a vassal's lines that it could be ordered to.
@@ -98,7 +110,7 @@ int supportBeside(const Houses& h, MapCell cell, int v) {
 // What standing on the cell risks: the chance that the strongest enemy seen
 // beside it would win an attack on v there, times part of v's worth.
 int dangerAt(const Houses& h, int v, MapCell cell) {
-    if (!h.play.answersThreats) return 0;
+    if (!h.play.answersThreats || !hasCell(h.enemyBeside, cell)) return 0;
     const int worth = worthOf(h.game, h.game.vassals.kind[v]);
     const int terrain = h.game.terrainAt(cell.row, cell.col);
     const float defence = static_cast<float>(worth * groundDefence[terrain]) / 100.0F;
@@ -111,32 +123,33 @@ int dangerAt(const Houses& h, int v, MapCell cell) {
 }
 
 bool besideEnemyWalls(const Houses& h, MapCell cell) {
-    return findInSquare(h.game, cell, 1, [&](MapCell w) {
-        const int owner = seenOwner(h.game, h.view, w);
-        return owner > 0 && walledTerrain(h.game.terrainAt(w.row, w.col)) &&
-               enemyOf(h.game, h.house, owner);
-    });
+    return hasCell(h.wallsBeside, cell);
 }
 
 bool besideEnemyNoble(const Houses& h, MapCell cell) {
-    return findInSquare(h.game, cell, 1, [&](MapCell w) {
-        const SeenVassal* e = enemyOn(h.view, w);
-        return e != nullptr && isNoble(e->kind);
-    });
+    return hasCell(h.nobleBeside, cell);
 }
 
-// A noble of the house beside the cell that enemies threaten.
+// Whether a noble of the house on the cell is one that enemies threaten.
+bool threatenedNoble(const Houses& h, MapCell cell) {
+    const int code = h.game.occupantAt(cell.row, cell.col);
+    return ownerOf(code) == h.house && isNoble(kindOf(code)) &&
+           h.view.threat[cellIndex(cell.row, cell.col)] > 0;
+}
+
+// A noble of the house beside the cell that enemies threaten. Such a noble on
+// the cell itself does not count: then the square is looked over for another.
 bool besideThreatenedNoble(const Houses& h, MapCell cell) {
+    if (!hasCell(h.guardBeside, cell)) return false;
+    if (!hasCell(h.threatenedNobles, cell)) return true;
     return findInSquare(h.game, cell, 1, [&](MapCell w) {
-        if (w.row == cell.row && w.col == cell.col) return false;
-        const int code = h.game.occupantAt(w.row, w.col);
-        return ownerOf(code) == h.house && isNoble(kindOf(code)) &&
-               h.view.threat[cellIndex(w.row, w.col)] > 0;
+        return (w.row != cell.row || w.col != cell.col) && threatenedNoble(h, w);
     });
 }
 
 // The best shot an archer would have from the cell.
 int shotFrom(const Houses& h, MapCell cell) {
+    if (!hasCell(h.enemyWithinShot, cell)) return 0;
     int best = 0;
     forEachInSquare(h.game, cell, kArcherRange, [&](MapCell w) {
         const SeenVassal* e = enemyOn(h.view, w);
@@ -367,6 +380,44 @@ void planAttacks(Houses& h, std::span<int16_t> vassals, std::array<uint8_t, kRec
     }
 }
 
+// Looks over the map once for the house's turn: what lies round each cell
+// (Houses), as the square of cells round it would show it.
+void lookRound(Houses& h) {
+    const GameState& game = h.game;
+    const HouseView& view = h.view;
+    std::array<bool, kHouseSlots> atWar{};
+    for (int other = 1; other <= kMaxHouses; ++other) atWar[other] = enemyOf(game, h.house, other);
+    CellColumns enemies{};
+    CellColumns nobles{};
+    for (int i = 0; i < view.enemyCount; ++i) {
+        const SeenVassal& e = view.enemies[i];
+        addCell(enemies, {e.row, e.col});
+        if (isNoble(e.kind)) addCell(nobles, {e.row, e.col});
+    }
+    CellColumns walls{};
+    for (int c = 0; c < game.mapCols; ++c) {
+        for (int r = 0; r < game.mapRows; ++r) {
+            const int i = cellIndex(r, c);
+            const int owner = ownerOf(game.occupant[i]);
+            const bool war =
+                owner >= 0 && owner < kHouseSlots ? atWar[owner] : enemyOf(game, h.house, owner);
+            if (view.sight[i] != 0 && owner > 0 && walledTerrain(game.terrain[i]) && war) {
+                addCell(walls, {r, c});
+            }
+            if (threatenedNoble(h, {r, c})) addCell(h.threatenedNobles, {r, c});
+        }
+    }
+    cellsBeside(game, enemies, h.enemyBeside);
+    h.enemyWithinShot = h.enemyBeside;
+    for (int reach = 1; reach < kArcherRange; ++reach) {
+        const CellColumns within = h.enemyWithinShot;
+        cellsBeside(game, within, h.enemyWithinShot);
+    }
+    cellsBeside(game, nobles, h.nobleBeside);
+    cellsBeside(game, walls, h.wallsBeside);
+    cellsBeside(game, h.threatenedNobles, h.guardBeside);
+}
+
 }  // namespace
 
 void giveKeyOrder(GameState& game, int v, int digit, int distance) {
@@ -377,6 +428,7 @@ void orderHouse(Year& year, int house, const HouseView& view, const Campaign& ca
     GameState& game = year.game;
     Houses h{year, game, view, campaign, levelPlay[year.work.level[house]], house, false, {0, 0}};
     h.hasChateau = findChateau(game, house, h.chateau);
+    lookRound(h);
     const VassalTable& lt = game.vassals;
     for (int v = lt.next[house], steps = 0; v > 0 && v < kRecords && steps < kRecords;
          v = lt.next[v], ++steps) {
