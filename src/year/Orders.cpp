@@ -245,9 +245,9 @@ void walkLine(const Houses& h, int v, int digit, PlaceFn place, StrikeFn strike)
     const int reach = lineReach(h, v);
     int cost = 0;
     int claims = 0;
+    MapCell cell = here;
     for (int k = 1; k <= reach; ++k) {
-        const MapCell cell =
-            wrapCell(game, here.row + k * dirRowStep[digit], here.col + k * dirColStep[digit]);
+        cell = neighbourOf(game, cell, dirRowStep[digit], dirColStep[digit]);
         if (cell.row == here.row && cell.col == here.col) return;  // round a small map
         const bool isSeen = seen(h.view, cell);
         const int terrain = isSeen ? game.terrainAt(cell.row, cell.col) : int{kClear};
@@ -272,9 +272,9 @@ void walkLine(const Houses& h, int v, int digit, PlaceFn place, StrikeFn strike)
 
 void markLine(const Houses& h, int v, int digit, int distance) {
     const VassalTable& t = h.game.vassals;
+    MapCell cell{t.row[v], t.col[v]};
     for (int k = 1; k <= distance; ++k) {
-        const MapCell cell =
-            wrapCell(h.game, t.row[v] + k * dirRowStep[digit], t.col[v] + k * dirColStep[digit]);
+        cell = neighbourOf(h.game, cell, dirRowStep[digit], dirColStep[digit]);
         h.year.work.aimedAt[cellIndex(cell.row, cell.col)] = static_cast<uint8_t>(h.house);
     }
 }
