@@ -83,11 +83,14 @@ void markOpen(const GameState& game, HouseView& view) {
         uint64_t open = 0;
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
+            if (view.sight[i] == 0) {
+                open |= uint64_t{1} << r;
+                continue;
+            }
+            if (terrainMoveChance[game.terrain[i]] <= 0) continue;
             const int owner = ownerOf(game.occupant[i]);
             const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
-            const bool closed =
-                view.sight[i] != 0 && (terrainMoveChance[game.terrain[i]] <= 0 || allyLand);
-            if (!closed) open |= uint64_t{1} << r;
+            if (!allyLand) open |= uint64_t{1} << r;
         }
         view.open[c] = open;
     }

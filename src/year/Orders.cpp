@@ -398,13 +398,15 @@ void lookRound(Houses& h) {
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
-            const int owner = ownerOf(game.occupant[i]);
-            const bool war =
-                owner >= 0 && owner < kHouseSlots ? atWar[owner] : enemyOf(game, h.house, owner);
-            if (view.sight[i] != 0 && owner > 0 && walledTerrain(game.terrain[i]) && war) {
-                addCell(walls, {r, c});
+            if (view.sight[i] != 0 && walledTerrain(game.terrain[i])) {
+                const int owner = ownerOf(game.occupant[i]);
+                const bool war = owner >= 0 && owner < kHouseSlots ? atWar[owner]
+                                                                   : enemyOf(game, h.house, owner);
+                if (owner > 0 && war) addCell(walls, {r, c});
             }
-            if (threatenedNoble(h, {r, c})) addCell(h.threatenedNobles, {r, c});
+            if (view.threat[i] > 0 && threatenedNoble(h, {r, c})) {
+                addCell(h.threatenedNobles, {r, c});
+            }
         }
     }
     cellsBeside(game, enemies, h.enemyBeside);
