@@ -1,5 +1,8 @@
 #include "year/Campaign.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "state/RuleTables.h"
 #include "year/Vassals.h"
 
@@ -35,18 +38,35 @@ void chooseCampaign(const GameState& game, const HouseView& view, const LevelPla
     std::array<int, kHouseSlots + 1> nearest{};
     std::array<MapCell, kHouseSlots + 1> where{};
     nearest.fill(kMaxMapRows + kMaxMapCols);
+    // The goal a seen cell of each owner's land is (-1: none), and each row's
+    // and column's distance from the seat's, as mapDistance counts them.
+    std::array<int, kHouseSlots> goalOf{};
+    for (int owner = 0; owner < kHouseSlots; ++owner) {
+        const bool goal = owner != view.house && (owner == 0 || enemyOf(game, view.house, owner));
+        goalOf[owner] = !goal ? -1 : owner == 0 ? kFree : owner;
+    }
+    std::array<int, kMaxMapRows> rowDistance{};
+    std::array<int, kMaxMapCols> colDistance{};
+    for (int r = 0; r < game.mapRows; ++r) {
+        const int d = std::abs(r - seat.row);
+        rowDistance[r] = std::min(d, game.mapRows - d);
+    }
+    for (int c = 0; c < game.mapCols; ++c) {
+        const int d = std::abs(c - seat.col);
+        colDistance[c] = std::min(d, game.mapCols - d);
+    }
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const MapCell cell{r, c};
-            const int d = mapDistance(game, seat, cell);
+            const int d = std::max(rowDistance[r], colDistance[c]);
             const int i = cellIndex(r, c);
             int kind = kUnseenGoal;
             if (view.sight[i] != 0) {
                 if (terrainMoveChance[game.terrain[i]] <= 0) continue;
                 const int owner = ownerOf(game.occupant[i]);
-                if (owner == view.house || !(owner == 0 || enemyOf(game, view.house, owner)))
-                    continue;
-                kind = owner == 0 ? kFree : owner;
+                // A sound state has no land of a house beyond the houses' table.
+                if (owner < 0 || owner >= kHouseSlots || goalOf[owner] < 0) continue;
+                kind = goalOf[owner];
             }
             if (d < nearest[kind]) {
                 nearest[kind] = d;
