@@ -346,6 +346,16 @@ void holdSupporters(Houses& h, MapCell cell, std::array<uint8_t, kRecords>& orde
 void planAttacks(Houses& h, std::span<int16_t> vassals, std::array<uint8_t, kRecords>& ordered) {
     auto& strikes = h.year.work.strikes;
     const int n = gatherStrikes(h, vassals, strikes);
+    // Orders move no one, so each strike's support, chance and value stay as
+    // they are while the attacks are planned: weighed once.
+    for (int i = 0; i < n; ++i) {
+        Strike& s = strikes[i];
+        const SeenVassal& e = h.view.enemies[s.enemy];
+        const int support = supportBeside(h, {e.row, e.col}, s.vassal);
+        int value = 0;
+        s.worthMaking = weighStrike(h, s, support, s.chance, value);
+        s.value = value;
+    }
     // Each enemy once, the most worthwhile first: the best strike on it, then a
     // second to follow it up when the first is not sure to win.
     for (int round = 0; round < 2 * n; ++round) {
@@ -355,18 +365,14 @@ void planAttacks(Houses& h, std::span<int16_t> vassals, std::array<uint8_t, kRec
         for (int i = 0; i < n; ++i) {
             const Strike& s = strikes[i];
             if (ordered[s.vassal] != 0 || h.year.work.struck[s.enemy] >= 2) continue;
-            const SeenVassal& e = h.view.enemies[s.enemy];
-            const MapCell cell{e.row, e.col};
-            float chance = 0.0F;
-            int value = 0;
-            if (!weighStrike(h, s, supportBeside(h, cell, s.vassal), chance, value)) continue;
+            if (!s.worthMaking) continue;
             if (h.year.work.struck[s.enemy] == 1 &&
                 h.year.work.strikeChance[s.enemy] >= kSureAttack)
                 continue;
-            if (best < 0 || value > bestValue) {
+            if (best < 0 || s.value > bestValue) {
                 best = i;
-                bestValue = value;
-                bestChance = chance;
+                bestValue = s.value;
+                bestChance = s.chance;
             }
         }
         if (best < 0) return;

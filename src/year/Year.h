@@ -33,12 +33,16 @@ struct News {
 };
 
 // An attack a computer house's vassal could make: sent along the line of the
-// digit as far as the enemy (an index into the house's view of its enemies).
+// digit as far as the enemy (an index into the house's view of its enemies);
+// whether the house would make it, with the chance and the value it expects.
 struct Strike {
     int16_t vassal;
     int16_t enemy;
     int8_t digit;
     int8_t distance;
+    bool worthMaking = false;
+    float chance = 0.0F;
+    int32_t value = 0;
 };
 
 [[nodiscard]] constexpr std::array<int16_t, kHouseSlots> usualLevels() {
