@@ -121,10 +121,14 @@ bool enterable(const GameState& game, int s, int house, int cell, IsAlly isAlly)
     return w.goal == kNoCell || cell == w.goal;
 }
 
+// The heap is a four-way one: a search puts in several cells for each it
+// takes out, and a shallower heap lets them in with fewer moves.
+constexpr int kHeapWays = 4;
+
 void siftUp(WaySearch& w, int i) {
     const uint64_t key = w.heap[i];
     while (i > 0) {
-        const int parent = (i - 1) / 2;
+        const int parent = (i - 1) / kHeapWays;
         if (key >= w.heap[parent]) break;
         w.heap[i] = w.heap[parent];
         w.place[cellOf(w.heap[i])] = static_cast<int16_t>(i);
@@ -137,9 +141,13 @@ void siftUp(WaySearch& w, int i) {
 void siftDown(WaySearch& w, int i) {
     const uint64_t key = w.heap[i];
     for (;;) {
-        int child = 2 * i + 1;
-        if (child >= w.heapSize) break;
-        if (child + 1 < w.heapSize && w.heap[child + 1] < w.heap[child]) ++child;
+        const int first = kHeapWays * i + 1;
+        if (first >= w.heapSize) break;
+        const int end = std::min(first + kHeapWays, w.heapSize);
+        int child = first;
+        for (int c = first + 1; c < end; ++c) {
+            if (w.heap[c] < w.heap[child]) child = c;
+        }
         if (w.heap[child] >= key) break;
         w.heap[i] = w.heap[child];
         w.place[cellOf(w.heap[i])] = static_cast<int16_t>(i);
