@@ -288,16 +288,27 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
             ownerOf(game.occupant[cell]) != walker.house) {
             continue;
         }
-        const uint32_t settled = 2 * w.round + 1;
+        const uint32_t found = 2 * w.round;
+        const uint32_t settled = found + 1;
+        const int costHere = w.cost[cell];
         const auto& steps = w.neighbours.of[cell];
         for (int k = 0; k < 8; ++k) {
             const int n = steps[k];
-            if (w.mark[n] == settled) continue;
-            const int cost =
-                w.cost[cell] + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
+            const uint32_t mark = w.mark[n];
+            if (mark == settled) continue;
+            const int cost = costHere + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
             if (cost > limit) continue;
             const MapCell next = cellAt(n);
-            if (!withinReach(game, here, next) || !passable(walker, n)) continue;
+            // A cell found before was found open; one found closed is marked
+            // settled, never to be asked again in this search.
+            if (mark != found) {
+                if (!withinReach(game, here, next) || !passable(walker, n)) {
+                    w.mark[n] = settled;
+                    continue;
+                }
+            } else if (cost >= w.cost[n]) {
+                continue;
+            }
             offer(w, n, cost, cell, kPartsPerCellToGo * mapDistance(game, next, target));
         }
     }
