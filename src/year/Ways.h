@@ -23,7 +23,8 @@ struct WaySearch {
     // diagonal step one 32nd more, so that the straightest of equal ways wins).
     std::array<int32_t, kMapCells> cost{};
     std::array<int16_t, kMapCells> previous{};  // the cell before it on that way; -1 at the start
-    std::array<uint32_t, kMapCells> mark{};     // 2 x round: found this search; + 1: settled
+    // 2 x round: found this search; + 1: settled (and in findWay, found closed).
+    std::array<uint32_t, kMapCells> mark{};
     // The cells still open, the first to settle first, each as its key: the
     // estimate (the cost plus the least cost still to go), then the greater
     // cost, then the lower cell, packed into one number so that the least key
@@ -36,7 +37,7 @@ struct WaySearch {
     Neighbours neighbours;
 };
 
-// Whether the search that ran last found a way to the cell (by its index).
+// Whether the findReach that ran last found a way to the cell (by its index).
 [[nodiscard]] inline bool wayFound(const WaySearch& search, int cell) {
     return search.mark[cell] >= 2 * search.round && search.round > 0;
 }
