@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kHold = 5;
 constexpr int kLongestLine = 9;  // key 0's longest distance
+static_assert(kArcherRange <= kLongestLine);
 constexpr int kNoScore = -1000000;
 // An attack in which the attacker's chance is at least this is not followed up.
 constexpr float kSureAttack = 0.9F;
@@ -33,12 +34,11 @@ struct Houses {
     std::array<MapCell, kLordsGuarded> lords{};
     int lordCount = 0;
     // What lies round each cell, looked over once for the house's turn (see
-    // lookRound): the cells beside an enemy seen, within an archer's shot of
-    // one, beside a noble enemy seen, beside another house's walls seen that
-    // it is at war with, and beside (or on) a noble of the house that enemies
-    // threaten; and the cells of those nobles.
-    CellColumns enemyBeside{};
-    CellColumns enemyWithinShot{};
+    // lookRound): the cells within each number of steps of an enemy seen (0:
+    // the enemies' own), beside a noble enemy seen, beside another house's
+    // walls seen that it is at war with, and beside (or on) a noble of the
+    // house that enemies threaten; and the cells of those nobles.
+    std::array<CellColumns, kLongestLine + 1> enemyWithin{};
     CellColumns nobleBeside{};
     CellColumns wallsBeside{};
     CellColumns guardBeside{};
@@ -110,7 +110,7 @@ int supportBeside(const Houses& h, MapCell cell, int v) {
 // What standing on the cell risks: the chance that the strongest enemy seen
 // beside it would win an attack on v there, times part of v's worth.
 int dangerAt(const Houses& h, int v, MapCell cell) {
-    if (!h.play.answersThreats || !hasCell(h.enemyBeside, cell)) return 0;
+    if (!h.play.answersThreats || !hasCell(h.enemyWithin[1], cell)) return 0;
     const int worth = worthOf(h.game, h.game.vassals.kind[v]);
     const int terrain = h.game.terrainAt(cell.row, cell.col);
     const float defence = static_cast<float>(worth * groundDefence[terrain]) / 100.0F;
@@ -149,7 +149,7 @@ bool besideThreatenedNoble(const Houses& h, MapCell cell) {
 
 // The best shot an archer would have from the cell.
 int shotFrom(const Houses& h, MapCell cell) {
-    if (!hasCell(h.enemyWithinShot, cell)) return 0;
+    if (!hasCell(h.enemyWithin[kArcherRange], cell)) return 0;
     int best = 0;
     forEachInSquare(h.game, cell, kArcherRange, [&](MapCell w) {
         const SeenVassal* e = enemyOn(h.view, w);
@@ -303,8 +303,11 @@ Place bestPlace(const Houses& h, int v) {
 int gatherStrikes(const Houses& h, std::span<int16_t> vassals,
                   std::array<Strike, 8 * kRecords>& out) {
     int n = 0;
+    const VassalTable& t = h.game.vassals;
     for (const int16_t v : vassals) {
-        if (!kindAim[h.game.vassals.kind[v]].attacks) continue;
+        if (!kindAim[t.kind[v]].attacks) continue;
+        // No line reaches an enemy that is not within its reach.
+        if (!hasCell(h.enemyWithin[lineReach(h, v)], {t.row[v], t.col[v]})) continue;
         for (int digit = 1; digit <= 9; ++digit) {
             if (digit == kHold) continue;
             walkLine(
@@ -393,7 +396,7 @@ void lookRound(Houses& h) {
     const HouseView& view = h.view;
     std::array<bool, kHouseSlots> atWar{};
     for (int other = 1; other <= kMaxHouses; ++other) atWar[other] = enemyOf(game, h.house, other);
-    CellColumns enemies{};
+    CellColumns& enemies = h.enemyWithin[0];
     CellColumns nobles{};
     for (int i = 0; i < view.enemyCount; ++i) {
         const SeenVassal& e = view.enemies[i];
@@ -415,11 +418,8 @@ void lookRound(Houses& h) {
             }
         }
     }
-    cellsBeside(game, enemies, h.enemyBeside);
-    h.enemyWithinShot = h.enemyBeside;
-    for (int reach = 1; reach < kArcherRange; ++reach) {
-        const CellColumns within = h.enemyWithinShot;
-        cellsBeside(game, within, h.enemyWithinShot);
+    for (int steps = 1; steps <= kLongestLine; ++steps) {
+        cellsBeside(game, h.enemyWithin[steps - 1], h.enemyWithin[steps]);
     }
     cellsBeside(game, nobles, h.nobleBeside);
     cellsBeside(game, walls, h.wallsBeside);
