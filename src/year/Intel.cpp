@@ -33,18 +33,18 @@ void listEnemies(const GameState& game, HouseView& view) {
     for (int h = 1; h <= housesInPlay(game); ++h) {
         average[h] = static_cast<int16_t>(averageWorth(game, h));
     }
+    std::array<bool, kHouseSlots> enemy{};
+    for (int h = 1; h <= kMaxHouses; ++h) enemy[h] = enemyOf(game, view.house, h);
     for (int c = 0; c < game.mapCols; ++c) {
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
             if (view.sight[i] == 0) continue;
             const int code = game.occupant[i];
+            if (kindOf(code) == kNoVassal) continue;
             const int owner = ownerOf(code);
-            if (kindOf(code) == kNoVassal || owner == view.house ||
-                !enemyOf(game, view.house, owner))
-                continue;
+            if (owner < 1 || owner > kMaxHouses || !enemy[owner]) continue;
             // Far off, a vassal in forest is hidden, and any other shows its house alone.
             if (view.sight[i] == kSeen && game.terrain[i] == kForest) continue;
-            if (owner < 1 || owner > kMaxHouses) continue;
             SeenVassal& e = view.enemies[view.enemyCount];
             e = {static_cast<int16_t>(r), static_cast<int16_t>(c), static_cast<int16_t>(owner), 0,
                  average[owner]};
@@ -75,8 +75,10 @@ void weighThreats(const GameState& game, HouseView& view) {
 // an ally's land, as far as it sees.
 void markOpen(const GameState& game, HouseView& view) {
     std::array<uint8_t, kHouseSlots> ally{};
+    bool anyAlly = false;
     for (int h = 1; h <= kMaxHouses; ++h) {
         ally[h] = h != view.house && allied(game, view.house, h) ? 1 : 0;
+        anyAlly = anyAlly || ally[h] != 0;
     }
     view.open.fill(0);
     for (int c = 0; c < game.mapCols; ++c) {
@@ -88,7 +90,8 @@ void markOpen(const GameState& game, HouseView& view) {
                 continue;
             }
             if (terrainMoveChance[game.terrain[i]] <= 0) continue;
-            const int owner = ownerOf(game.occupant[i]);
+            // Without allies no land is closed for its owner.
+            const int owner = anyAlly ? ownerOf(game.occupant[i]) : 0;
             const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
             if (!allyLand) open |= uint64_t{1} << r;
         }
