@@ -72,17 +72,17 @@ void weighThreats(const GameState& game, HouseView& view) {
 }
 
 // Marks the cells the house knows it cannot cross: ground no one crosses, or
-// an ally's land, as far as it sees.
-void markOpen(const GameState& game, HouseView& view) {
+// an ally's land, as far as it sees; and of the others, the land it could
+// take: all but its own land that it sees.
+void markOpen(const GameState& game, HouseView& view, CellColumns& landToTake) {
     std::array<uint8_t, kHouseSlots> ally{};
-    bool anyAlly = false;
     for (int h = 1; h <= kMaxHouses; ++h) {
         ally[h] = h != view.house && allied(game, view.house, h) ? 1 : 0;
-        anyAlly = anyAlly || ally[h] != 0;
     }
     view.open.fill(0);
     for (int c = 0; c < game.mapCols; ++c) {
         uint64_t open = 0;
+        uint64_t own = 0;
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
             if (view.sight[i] == 0) {
@@ -90,17 +90,14 @@ void markOpen(const GameState& game, HouseView& view) {
                 continue;
             }
             if (terrainMoveChance[game.terrain[i]] <= 0) continue;
-            // Without allies no land is closed for its owner.
-            const int owner = anyAlly ? ownerOf(game.occupant[i]) : 0;
+            const int owner = ownerOf(game.occupant[i]);
             const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
             if (!allyLand) open |= uint64_t{1} << r;
+            if (owner == view.house) own |= uint64_t{1} << r;
         }
         view.open[c] = open;
+        landToTake[c] = open & ~own;
     }
-}
-
-bool isOpen(const HouseView& view, int row, int col) {
-    return (view.open[col] >> row & 1U) != 0;
 }
 
 // Steps from every cell to the nearest source (the cells reached holds, at 0
@@ -136,17 +133,13 @@ void spread(const GameState& game, const HouseView& view, std::array<int16_t, kM
     }
 }
 
-void markFrontier(const GameState& game, HouseView& view) {
+// The frontier spreads from the land to take that markOpen found.
+void markFrontier(const GameState& game, HouseView& view, const CellColumns& landToTake) {
     view.frontier.fill(kFar);
-    CellColumns reached{};
+    CellColumns reached = landToTake;
     for (int c = 0; c < game.mapCols; ++c) {
-        for (int r = 0; r < game.mapRows; ++r) {
-            const int i = cellIndex(r, c);
-            if (!isOpen(view, r, c)) continue;
-            const int owner = ownerOf(game.occupant[i]);
-            if (view.sight[i] != 0 && owner == view.house) continue;
-            view.frontier[i] = 0;
-            reached[c] |= uint64_t{1} << r;
+        for (uint64_t cells = reached[c]; cells != 0; cells &= cells - 1) {
+            view.frontier[cellIndex(std::countr_zero(cells), c)] = 0;
         }
     }
     spread(game, view, view.frontier, reached);
@@ -173,10 +166,11 @@ void markFront(const GameState& game, int enemy, HouseView& view) {
 void surveyHouse(const GameState& game, int house, HouseView& view) {
     view.house = house;
     fillHouseSight(game, house, view.sight);
-    markOpen(game, view);
+    CellColumns landToTake{};
+    markOpen(game, view, landToTake);
     listEnemies(game, view);
     weighThreats(game, view);
-    markFrontier(game, view);
+    markFrontier(game, view, landToTake);
 }
 
 }  // namespace seneschal
