@@ -1,6 +1,7 @@
 #include "year/Ways.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "state/RuleTables.h"
@@ -236,6 +237,29 @@ bool withinReach(const GameState& game, MapCell start, MapCell cell) {
     return mapDistance(game, start, cell) <= kWayReach;
 }
 
+// What the way of king's steps straight toward the target costs (diagonal
+// steps while it is off both axes), when the walker may take it within the
+// search's reach and the limit; -1 otherwise. The cheapest way costs no more.
+int straightWayCost(const GameState& game, const Walker& walker, MapCell here, MapCell target,
+                    int limit) {
+    int dr = towards(here.row, target.row, game.mapRows);
+    int dc = towards(here.col, target.col, game.mapCols);
+    MapCell cell = here;
+    int cost = 0;
+    while (dr != 0 || dc != 0) {
+        const int rowStep = dr > 0 ? 1 : dr < 0 ? -1 : 0;
+        const int colStep = dc > 0 ? 1 : dc < 0 ? -1 : 0;
+        cell = neighbourOf(game, cell, rowStep, colStep);
+        const int n = cellIndex(cell.row, cell.col);
+        if (!withinReach(game, here, cell) || !passable(walker, n)) return -1;
+        cost += kParts * wayCost[game.terrain[n]] + (rowStep != 0 && colStep != 0 ? 1 : 0);
+        if (cost > limit) return -1;
+        dr -= rowStep;
+        dc -= colStep;
+    }
+    return cost;
+}
+
 }  // namespace
 
 bool mayEnter(const GameState& game, int s, MapCell cell) {
@@ -262,6 +286,11 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
     // that cell is already what a search of everything within reach would give.
     const bool targetShut = !passable(walker, goal);
     if (targetShut && nearestDistance <= 1) return 0;
+    // A way that could settle only after a way known to reach the target
+    // need not be kept: the straight one's cost bounds the estimates that
+    // matter (estimates never fall along a way, and the target's is its cost).
+    const int straight = targetShut ? -1 : straightWayCost(game, walker, here, target, limit);
+    const int64_t bound = straight < 0 ? INT64_MAX : straight;
     beginSearch(game, w, start);
     while (w.heapSize > 0) {
         // No step costs less than the estimate counts for it, so the cells
@@ -299,6 +328,8 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
             const int cost = costHere + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
             if (cost > limit) continue;
             const MapCell next = cellAt(n);
+            const int toGo = kPartsPerCellToGo * mapDistance(game, next, target);
+            if (cost + toGo > bound) continue;
             // A cell found before was found open; one found closed is marked
             // settled, never to be asked again in this search.
             if (mark != found) {
@@ -309,7 +340,7 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
             } else if (cost >= w.cost[n]) {
                 continue;
             }
-            offer(w, n, cost, cell, kPartsPerCellToGo * mapDistance(game, next, target));
+            offer(w, n, cost, cell, toGo);
         }
     }
     return nearest == start ? 0 : traceRoute(w, start, nearest, route);
