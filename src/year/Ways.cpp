@@ -232,6 +232,34 @@ MapCell withinSearch(const GameState& game, MapCell from, MapCell target) {
     return wrapCell(game, from.row + dr * kWayReach / far, from.col + dc * kWayReach / far);
 }
 
+// How far apart two rows (or columns) are across the map's edges, as
+// mapDistance counts them.
+int axisDistance(int a, int b, int size) {
+    const int d = std::abs(a - b);
+    return std::min(d, size - d);
+}
+
+// The distances from the target of a cell's eight neighbours, in the order of
+// kStepDigits: from the distances of the three rows and three columns round it.
+std::array<int, 8> stepDistances(const GameState& game, MapCell cell, MapCell target) {
+    const int rows = game.mapRows;
+    const int cols = game.mapCols;
+    const std::array<int, 3> row{
+        axisDistance(cell.row == 0 ? rows - 1 : cell.row - 1, target.row, rows),
+        axisDistance(cell.row, target.row, rows),
+        axisDistance(cell.row + 1 == rows ? 0 : cell.row + 1, target.row, rows)};
+    const std::array<int, 3> col{
+        axisDistance(cell.col == 0 ? cols - 1 : cell.col - 1, target.col, cols),
+        axisDistance(cell.col, target.col, cols),
+        axisDistance(cell.col + 1 == cols ? 0 : cell.col + 1, target.col, cols)};
+    std::array<int, 8> away{};
+    for (int k = 0; k < 8; ++k) {
+        const int digit = kStepDigits[k];
+        away[k] = std::max(row[dirRowStep[digit] + 1], col[dirColStep[digit] + 1]);
+    }
+    return away;
+}
+
 // Where a search from s may look: the cells within kWayReach of its start.
 bool withinReach(const GameState& game, MapCell start, MapCell cell) {
     return mapDistance(game, start, cell) <= kWayReach;
@@ -306,7 +334,8 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
             nearest = cell;
             break;
         }
-        const int distance = mapDistance(game, cellAt(cell), target);
+        const MapCell at = cellAt(cell);
+        const int distance = mapDistance(game, at, target);
         if (distance < nearestDistance) {
             nearest = cell;
             nearestDistance = distance;
@@ -321,19 +350,19 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
         const uint32_t settled = found + 1;
         const int costHere = w.cost[cell];
         const auto& steps = w.neighbours.of[cell];
+        const std::array<int, 8> away = stepDistances(game, at, target);
         for (int k = 0; k < 8; ++k) {
             const int n = steps[k];
             const uint32_t mark = w.mark[n];
             if (mark == settled) continue;
             const int cost = costHere + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
             if (cost > limit) continue;
-            const MapCell next = cellAt(n);
-            const int toGo = kPartsPerCellToGo * mapDistance(game, next, target);
+            const int toGo = kPartsPerCellToGo * away[k];
             if (cost + toGo > bound) continue;
             // A cell found before was found open; one found closed is marked
             // settled, never to be asked again in this search.
             if (mark != found) {
-                if (!withinReach(game, here, next) || !passable(walker, n)) {
+                if (!withinReach(game, here, cellAt(n)) || !passable(walker, n)) {
                     w.mark[n] = settled;
                     continue;
                 }
