@@ -105,7 +105,10 @@ void markOpen(const GameState& game, HouseView& view, CellColumns& landToTake) {
 // steps are taken for all the cells of a ring at once, column by column: the
 // cells one step on from the ring are the ring's cells and their neighbours
 // in the column and the columns beside it, less the closed ones and those
-// reached before.
+// reached before. The columns beside a set of columns are found as the rows
+// beside a set of rows are, with the map's columns for its rows.
+static_assert(kMaxMapCols <= 64);
+
 void spread(const GameState& game, const HouseView& view, std::array<int16_t, kMapCells>& field,
             CellColumns& reached) {
     const int rows = game.mapRows;
@@ -113,23 +116,31 @@ void spread(const GameState& game, const HouseView& view, std::array<int16_t, kM
     if (rows < 1 || cols < 1) return;
     CellColumns ring = reached;
     CellColumns next{};
+    // The columns that hold cells of the ring, as bits: only they and the
+    // columns beside them can hold cells of the next.
+    uint64_t ringColumns = 0;
+    for (int c = 0; c < cols; ++c) ringColumns |= uint64_t{ring[c] != 0} << c;
     for (int16_t steps = 1;; ++steps) {
-        bool grew = false;
-        for (int c = 0; c < cols; ++c) {
+        const uint64_t columns = withRowsBeside(ringColumns, cols);
+        uint64_t nextColumns = 0;
+        for (uint64_t todo = columns; todo != 0; todo &= todo - 1) {
+            const int c = std::countr_zero(todo);
             const int left = c == 0 ? cols - 1 : c - 1;
             const int right = c + 1 == cols ? 0 : c + 1;
             const uint64_t around = withRowsBeside(ring[left] | ring[c] | ring[right], rows);
             next[c] = around & view.open[c] & ~reached[c];
-            grew = grew || next[c] != 0;
+            nextColumns |= uint64_t{next[c] != 0} << c;
         }
-        if (!grew) return;
-        for (int c = 0; c < cols; ++c) {
+        if (nextColumns == 0) return;
+        for (uint64_t todo = columns; todo != 0; todo &= todo - 1) {
+            const int c = std::countr_zero(todo);
             reached[c] |= next[c];
             for (uint64_t cells = next[c]; cells != 0; cells &= cells - 1) {
                 field[cellIndex(std::countr_zero(cells), c)] = steps;
             }
+            ring[c] = next[c];
         }
-        ring = next;
+        ringColumns = nextColumns;
     }
 }
 
