@@ -26,38 +26,6 @@ int averageWorth(const GameState& game, int house) {
     return std::max(1, game.houseStrength[house] / std::max(1, count));
 }
 
-void listEnemies(const GameState& game, HouseView& view) {
-    view.enemyCount = 0;
-    view.enemyAt.fill(0);
-    std::array<int16_t, kHouseSlots> average{};
-    for (int h = 1; h <= housesInPlay(game); ++h) {
-        average[h] = static_cast<int16_t>(averageWorth(game, h));
-    }
-    std::array<bool, kHouseSlots> enemy{};
-    for (int h = 1; h <= kMaxHouses; ++h) enemy[h] = enemyOf(game, view.house, h);
-    for (int c = 0; c < game.mapCols; ++c) {
-        for (int r = 0; r < game.mapRows; ++r) {
-            const int i = cellIndex(r, c);
-            if (view.sight[i] == 0) continue;
-            const int code = game.occupant[i];
-            if (kindOf(code) == kNoVassal) continue;
-            const int owner = ownerOf(code);
-            if (owner < 1 || owner > kMaxHouses || !enemy[owner]) continue;
-            // Far off, a vassal in forest is hidden, and any other shows its house alone.
-            if (view.sight[i] == kSeen && game.terrain[i] == kForest) continue;
-            SeenVassal& e = view.enemies[view.enemyCount];
-            e = {static_cast<int16_t>(r), static_cast<int16_t>(c), static_cast<int16_t>(owner), 0,
-                 average[owner]};
-            if (view.sight[i] == kSeenClose) {
-                e.kind = static_cast<int16_t>(kindOf(code));
-                e.worth = static_cast<int16_t>(worthOf(game, e.kind));
-            }
-            view.enemyAt[i] = static_cast<int16_t>(++view.enemyCount);
-            if (view.enemyCount == kRecords) return;
-        }
-    }
-}
-
 // Each enemy seen adds its worth to the threat of the cells within
 // kThreatRange of it: what a noble or a holding standing there would face.
 void weighThreats(const GameState& game, HouseView& view) {
@@ -71,26 +39,49 @@ void weighThreats(const GameState& game, HouseView& view) {
     }
 }
 
-// Marks the cells the house knows it cannot cross: ground no one crosses, or
-// an ally's land, as far as it sees; and of the others, the land it could
-// take: all but its own land that it sees.
-void markOpen(const GameState& game, HouseView& view, CellColumns& landToTake) {
+// Looks over the map as the house sees it, a cell at a time: marks the cells
+// it knows it cannot cross (ground no one crosses, or an ally's land), and of
+// the others the land it could take (all but its own land that it sees); and
+// lists the enemy vassals it sees, in the order of the cells.
+void lookOverMap(const GameState& game, HouseView& view, CellColumns& landToTake) {
     std::array<uint8_t, kHouseSlots> ally{};
+    std::array<bool, kHouseSlots> enemy{};
+    std::array<int16_t, kHouseSlots> average{};
     for (int h = 1; h <= kMaxHouses; ++h) {
         ally[h] = h != view.house && allied(game, view.house, h) ? 1 : 0;
+        enemy[h] = enemyOf(game, view.house, h);
+    }
+    for (int h = 1; h <= housesInPlay(game); ++h) {
+        average[h] = static_cast<int16_t>(averageWorth(game, h));
     }
     view.open.fill(0);
+    view.enemyCount = 0;
+    view.enemyAt.fill(0);
     for (int c = 0; c < game.mapCols; ++c) {
         uint64_t open = 0;
         uint64_t own = 0;
         for (int r = 0; r < game.mapRows; ++r) {
             const int i = cellIndex(r, c);
-            if (view.sight[i] == 0) {
+            const int sight = view.sight[i];
+            if (sight == 0) {
                 open |= uint64_t{1} << r;
                 continue;
             }
+            const int code = game.occupant[i];
+            const int owner = ownerOf(code);
+            // Far off, a vassal in forest is hidden, and any other shows its house alone.
+            if (kindOf(code) != kNoVassal && owner >= 1 && owner <= kMaxHouses && enemy[owner] &&
+                (sight != kSeen || game.terrain[i] != kForest) && view.enemyCount < kRecords) {
+                SeenVassal& e = view.enemies[view.enemyCount];
+                e = {static_cast<int16_t>(r), static_cast<int16_t>(c), static_cast<int16_t>(owner),
+                     0, average[owner]};
+                if (sight == kSeenClose) {
+                    e.kind = static_cast<int16_t>(kindOf(code));
+                    e.worth = static_cast<int16_t>(worthOf(game, e.kind));
+                }
+                view.enemyAt[i] = static_cast<int16_t>(++view.enemyCount);
+            }
             if (terrainMoveChance[game.terrain[i]] <= 0) continue;
-            const int owner = ownerOf(game.occupant[i]);
             const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
             if (!allyLand) open |= uint64_t{1} << r;
             if (owner == view.house) own |= uint64_t{1} << r;
@@ -100,13 +91,6 @@ void markOpen(const GameState& game, HouseView& view, CellColumns& landToTake) {
     }
 }
 
-// Steps from every cell to the nearest source (the cells reached holds, at 0
-// in the field), in king's moves round the cells the house knows closed. The
-// steps are taken for all the cells of a ring at once, column by column: the
-// cells one step on from the ring are the ring's cells and their neighbours
-// in the column and the columns beside it, less the closed ones and those
-// reached before. The columns beside a set of columns are found as the rows
-// beside a set of rows are, with the map's columns for its rows.
 static_assert(kMaxMapCols <= 64);
 
 void spread(const GameState& game, const HouseView& view, std::array<int16_t, kMapCells>& field,
@@ -144,7 +128,7 @@ void spread(const GameState& game, const HouseView& view, std::array<int16_t, kM
     }
 }
 
-// The frontier spreads from the land to take that markOpen found.
+// The frontier spreads from the land to take that lookOverMap found.
 void markFrontier(const GameState& game, HouseView& view, const CellColumns& landToTake) {
     view.frontier.fill(kFar);
     CellColumns reached = landToTake;
@@ -178,8 +162,7 @@ void surveyHouse(const GameState& game, int house, HouseView& view) {
     view.house = house;
     fillHouseSight(game, house, view.sight);
     CellColumns landToTake{};
-    markOpen(game, view, landToTake);
-    listEnemies(game, view);
+    lookOverMap(game, view, landToTake);
     weighThreats(game, view);
     markFrontier(game, view, landToTake);
 }
