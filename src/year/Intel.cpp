@@ -55,6 +55,7 @@ void lookOverMap(const GameState& game, HouseView& view, CellColumns& landToTake
         average[h] = static_cast<int16_t>(averageWorth(game, h));
     }
     view.open.fill(0);
+    for (auto& land : view.seenLand) land.fill(0);
     view.enemyCount = 0;
     view.enemyAt.fill(0);
     for (int c = 0; c < game.mapCols; ++c) {
@@ -85,6 +86,7 @@ void lookOverMap(const GameState& game, HouseView& view, CellColumns& landToTake
             const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
             if (!allyLand) open |= uint64_t{1} << r;
             if (owner == view.house) own |= uint64_t{1} << r;
+            if (owner >= 1 && owner <= kMaxHouses) view.seenLand[owner][c] |= uint64_t{1} << r;
         }
         view.open[c] = open;
         landToTake[c] = open & ~own;
@@ -128,34 +130,27 @@ void spread(const GameState& game, const HouseView& view, std::array<int16_t, kM
     }
 }
 
-// The frontier spreads from the land to take that lookOverMap found.
-void markFrontier(const GameState& game, HouseView& view, const CellColumns& landToTake) {
-    view.frontier.fill(kFar);
-    CellColumns reached = landToTake;
+// The field of steps from the sources, far where it reaches nowhere.
+void spreadFrom(const GameState& game, const HouseView& view, std::array<int16_t, kMapCells>& field,
+                const CellColumns& sources) {
+    field.fill(kFar);
+    CellColumns reached = sources;
     for (int c = 0; c < game.mapCols; ++c) {
         for (uint64_t cells = reached[c]; cells != 0; cells &= cells - 1) {
-            view.frontier[cellIndex(std::countr_zero(cells), c)] = 0;
+            field[cellIndex(std::countr_zero(cells), c)] = 0;
         }
     }
-    spread(game, view, view.frontier, reached);
+    spread(game, view, field, reached);
 }
 
 }  // namespace
 
 void markFront(const GameState& game, int enemy, HouseView& view) {
-    view.front.fill(kFar);
-    if (enemy <= 0) return;
-    CellColumns reached{};
-    for (int c = 0; c < game.mapCols; ++c) {
-        for (int r = 0; r < game.mapRows; ++r) {
-            const int i = cellIndex(r, c);
-            if (view.sight[i] == 0 || ownerOf(game.occupant[i]) != enemy) continue;
-            if (terrainMoveChance[game.terrain[i]] <= 0) continue;
-            view.front[i] = 0;
-            reached[c] |= uint64_t{1} << r;
-        }
+    if (enemy <= 0 || enemy >= kHouseSlots) {
+        view.front.fill(kFar);
+        return;
     }
-    spread(game, view, view.front, reached);
+    spreadFrom(game, view, view.front, view.seenLand[enemy]);
 }
 
 void surveyHouse(const GameState& game, int house, HouseView& view) {
@@ -164,7 +159,7 @@ void surveyHouse(const GameState& game, int house, HouseView& view) {
     CellColumns landToTake{};
     lookOverMap(game, view, landToTake);
     weighThreats(game, view);
-    markFrontier(game, view, landToTake);
+    spreadFrom(game, view, view.frontier, landToTake);
 }
 
 }  // namespace seneschal

@@ -46,6 +46,9 @@ struct HouseView {
     // know it cannot cross, as far as it sees: neither ground no one crosses
     // nor an ally's land. The fields above go through these alone.
     std::array<uint64_t, kMaxMapCols> open{};
+    // The land of each house that the house sees and that can be crossed, as
+    // cells of each column like open: where the front starts.
+    std::array<std::array<uint64_t, kMaxMapCols>, kHouseSlots> seenLand{};
 };
 
 // How far a field counts a cell it cannot reach.
