@@ -1,6 +1,7 @@
 #include "year/Campaign.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "state/RuleTables.h"
@@ -55,25 +56,32 @@ void chooseCampaign(const GameState& game, const HouseView& view, const LevelPla
         const int d = std::abs(c - seat.col);
         colDistance[c] = std::min(d, game.mapCols - d);
     }
-    for (int c = 0; c < game.mapCols; ++c) {
-        for (int r = 0; r < game.mapRows; ++r) {
-            const MapCell cell{r, c};
-            const int d = std::max(rowDistance[r], colDistance[c]);
-            const int i = cellIndex(r, c);
-            int kind = kUnseenGoal;
-            if (view.sight[i] != 0) {
-                if (terrainMoveChance[game.terrain[i]] <= 0) continue;
-                const int owner = ownerOf(game.occupant[i]);
-                // A sound state has no land of a house beyond the houses' table.
-                if (owner < 0 || owner >= kHouseSlots || goalOf[owner] < 0) continue;
-                kind = goalOf[owner];
-            }
-            if (d < nearest[kind]) {
-                nearest[kind] = d;
-                where[kind] = cell;
-            }
+    // The rows at each distance from the seat's row, and within it.
+    std::array<uint64_t, kMaxMapRows> rowsAt{};
+    for (int r = 0; r < game.mapRows; ++r) rowsAt[rowDistance[r]] |= uint64_t{1} << r;
+    std::array<uint64_t, kMaxMapRows> rowsWithin{};
+    for (int d = 0; d < kMaxMapRows; ++d)
+        rowsWithin[d] = (d > 0 ? rowsWithin[d - 1] : 0) | rowsAt[d];
+    // The nearest cell of the kind among the cells, column by column: in a
+    // column, the rows no farther than the column itself all lie as far as it
+    // (the first of them first); past it, the nearest row.
+    const auto lookFor = [&](int kind, const std::array<uint64_t, kMaxMapCols>& cells) {
+        for (int c = 0; c < game.mapCols; ++c) {
+            const uint64_t rows = cells[c];
+            const int across = colDistance[c];
+            if (rows == 0 || across >= nearest[kind]) continue;
+            int d = across;
+            uint64_t found = rows & rowsWithin[across];
+            while (found == 0 && ++d < nearest[kind] && d < kMaxMapRows) found = rows & rowsAt[d];
+            if (found == 0) continue;
+            nearest[kind] = d;
+            where[kind] = {std::countr_zero(found), c};
         }
+    };
+    for (int owner = 0; owner < kHouseSlots; ++owner) {
+        if (goalOf[owner] >= 0) lookFor(goalOf[owner], view.seenLand[owner]);
     }
+    lookFor(kUnseenGoal, view.unseen);
     int chosen = -1;
     for (int h = 1; h <= houses; ++h) {
         if (nearest[h] > kMaxMapRows + kMaxMapCols - 1) continue;

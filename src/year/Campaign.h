@@ -20,7 +20,8 @@ struct Campaign {
 // it sees) nearest its seat (its duke, else its first noble, else its first
 // vassal); without such land the nearest nobody's land it sees, else the
 // nearest cell it does not see. Ground no one crosses and allies' land are
-// never the goal.
+// never the goal. The view is the one surveyHouse has just filled: its sets of
+// the land seen and the cells unseen are what the goal is looked for among.
 void chooseCampaign(const GameState& game, const HouseView& view, const LevelPlay& play,
                     Campaign& campaign);
 

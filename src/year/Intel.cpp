@@ -56,6 +56,7 @@ void lookOverMap(const GameState& game, HouseView& view, CellColumns& landToTake
     }
     view.open.fill(0);
     for (auto& land : view.seenLand) land.fill(0);
+    view.unseen.fill(0);
     view.enemyCount = 0;
     view.enemyAt.fill(0);
     for (int c = 0; c < game.mapCols; ++c) {
@@ -66,6 +67,7 @@ void lookOverMap(const GameState& game, HouseView& view, CellColumns& landToTake
             const int sight = view.sight[i];
             if (sight == 0) {
                 open |= uint64_t{1} << r;
+                view.unseen[c] |= uint64_t{1} << r;
                 continue;
             }
             const int code = game.occupant[i];
@@ -86,7 +88,7 @@ void lookOverMap(const GameState& game, HouseView& view, CellColumns& landToTake
             const bool allyLand = owner >= 1 && owner <= kMaxHouses && ally[owner] != 0;
             if (!allyLand) open |= uint64_t{1} << r;
             if (owner == view.house) own |= uint64_t{1} << r;
-            if (owner >= 1 && owner <= kMaxHouses) view.seenLand[owner][c] |= uint64_t{1} << r;
+            if (owner >= 0 && owner <= kMaxHouses) view.seenLand[owner][c] |= uint64_t{1} << r;
         }
         view.open[c] = open;
         landToTake[c] = open & ~own;

@@ -46,9 +46,11 @@ struct HouseView {
     // know it cannot cross, as far as it sees: neither ground no one crosses
     // nor an ally's land. The fields above go through these alone.
     std::array<uint64_t, kMaxMapCols> open{};
-    // The land of each house that the house sees and that can be crossed, as
-    // cells of each column like open: where the front starts.
+    // The land of each house (0: nobody's) that the house sees and that can
+    // be crossed, and the cells it does not see, as cells of each column like
+    // open: where the front starts and the campaign looks.
     std::array<std::array<uint64_t, kMaxMapCols>, kHouseSlots> seenLand{};
+    std::array<uint64_t, kMaxMapCols> unseen{};
 };
 
 // How far a field counts a cell it cannot reach.
