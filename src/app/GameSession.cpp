@@ -65,9 +65,11 @@ int endBySignal(int signo) {
     return 128 + signo;  // only if the signal is blocked or ignored
 }
 
-bool readState(const std::string& path, GameState& game, StateFileLayout& layout) {
+// A player is told how to make a game where there is none; a script, plainly
+// that the file cannot be opened.
+bool readState(const std::string& path, GameState& game, StateFileLayout& layout, bool watched) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    if (watched && ::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
         say("seneschal: there is no game state at " + path + ".\nMake a new game with\n    " +
             commandFor("seneschal-state") + " new -o " + shellWord(path) +
             "\nor try the demo game with\n    " + commandFor("seneschal") + " --demo");
@@ -90,23 +92,28 @@ void prepareSave(const std::string& path, const GameState& game, const StateFile
 }
 
 // The year's orders go back into the state file; should that fail, into a
-// file of their own in the temporary directory, so that they are not lost.
+// file of their own in the temporary directory, so that they are not lost
+// (unless rescue is false: a script that named its file is told why alone).
 // On failure report says where they are.
 bool saveState(const std::string& path, StateSave& save, const GameState& game,
-               const StateFileLayout& layout, std::string& report) {
+               const StateFileLayout& layout, bool rescue, std::string& report) {
     std::string error;
     const bool prepared = !save.where.target.empty();
     if (prepared ? writeStateFile(save, game, layout, error)
                  : writeStateFile(path, game, layout, error))
         return true;
+    if (!rescue) {
+        report = "seneschal: " + path + ": " + error;
+        return false;
+    }
     // A fresh name, made exclusively: the temporary directory is everyone's.
     const std::string directory = temporaryDirectory();
     std::string rescueError;
-    const std::string rescue = writeFreshFile(directory, "seneschal-saved-", ".state",
-                                              encodeState(game, layout), rescueError);
-    if (!rescue.empty()) {
+    const std::string rescued = writeFreshFile(directory, "seneschal-saved-", ".state",
+                                               encodeState(game, layout), rescueError);
+    if (!rescued.empty()) {
         report = "seneschal: the game could not be saved in " + path + " (" + error +
-                 "); it is saved in " + rescue + " instead.";
+                 "); it is saved in " + rescued + " instead.";
     } else {
         report = "seneschal: the game could not be saved in " + path + " (" + error + ") nor in " +
                  directory + " (" + rescueError + ").";
@@ -139,6 +146,14 @@ class JournalLossOnFrame final : public JournalWatcher {
 
   private:
     LiveFrontEnd& screen_;
+};
+
+// Says at once, where nobody watches a frame, that the orders are no longer kept.
+class JournalLossOnStderr final : public JournalWatcher {
+  public:
+    void journalLost(const Journal& journal) override {
+        say("seneschal: " + journalLossReport(journal) + ".");
+    }
 };
 
 // The views of the function keys the game never reads, while a phase waits
@@ -198,10 +213,12 @@ std::string houseNote(const PactAnswers& pacts, std::span<const uint8_t> news,
 class Session {
   public:
     Session(const Options& options, Seat& seat, const SessionPlace& place, std::string gameState,
-            StateLock& lock)
+            StateLock* lock)
         : options_(options),
           seat_(seat),
+          ways_(seat.ways()),
           place_(place),
+          savePath_(place.savePath.empty() ? place.statePath : place.savePath),
           gameState_(std::move(gameState)),
           lock_(lock),
           machine_(std::make_unique<Machine>(0, splitPath(gameState_).directory)) {}
@@ -242,10 +259,12 @@ class Session {
 
     const Options& options_;
     Seat& seat_;
+    const SeatWays ways_;
     const SessionPlace& place_;
+    const std::string savePath_;  // where the orders are saved
     const std::string
-        gameState_;  // the file the state is: its journal and game files are beside it
-    StateLock& lock_;
+        gameState_;    // the file the state is: its journal and game files are beside it
+    StateLock* lock_;  // none when no journal is kept
     std::unique_ptr<Machine> machine_;
     PreparedHandover next_;
     // The record of the years, and its last year for the view on the map (F5).
@@ -260,7 +279,7 @@ class Session {
 
 void Session::closeDown() {
     seat_.close();
-    lock_.release();
+    if (lock_ != nullptr) lock_->release();
 }
 
 void Session::sayWhereTheDemoIs() const {
@@ -273,6 +292,11 @@ void Session::sayWhereTheDemoIs() const {
 // (without the last leaveKeys, the keys that left), and the player told how
 // to go on.
 void Session::keepTheOrders(Journal& journal, size_t leaveKeys) {
+    if (!ways_.watched) {
+        // A script is not told how to go on: its next run finds the journal.
+        (void)journal.keepForLater(leaveKeys);
+        return;
+    }
     if (journal.lost()) {
         // Only what the journal holds for certain is claimed.
         say("seneschal: " + journalLossReport(journal) + ".");
@@ -310,8 +334,12 @@ std::optional<int> Session::orders() {
     prepareTurnFields(layout, *plan);
     Journal journal;
     JournalStart start;
+    start.ok = true;
+    start.seed = freshSeed;
     try {
-        start = startJournal(journal, gameState_, freshSeed, askSeat, &seat_, plan->house);
+        if (ways_.journal) {
+            start = startJournal(journal, gameState_, freshSeed, askSeat, &seat_, plan->house);
+        }
     } catch (const NotNow& notNow) {
         closeDown();
         std::printf("Nothing was started; the journal stays for the next start.\n");
@@ -324,7 +352,9 @@ std::optional<int> Session::orders() {
 #endif
     }
     if (!start.message.empty()) {
-        if (seat_.isOpen()) {
+        if (!ways_.watched) {
+            say("seneschal: " + start.message);
+        } else if (seat_.isOpen()) {
             seat_.screen().setHint(start.message);
         } else {
             std::printf("%s\n", start.message.c_str());
@@ -332,7 +362,7 @@ std::optional<int> Session::orders() {
         }
     }
     if (!start.ok) {
-        const bool toldOnScreen = seat_.isOpen();
+        const bool toldOnScreen = ways_.watched && seat_.isOpen();
         closeDown();
         if (toldOnScreen) say("seneschal: " + start.message);
         return kExitBadFile;
@@ -347,7 +377,7 @@ std::optional<int> Session::orders() {
     // Each phase with the seed its journal keeps.
     machine_->clock = FixedClock(start.seed);
     machine_->random.seed(start.seed);
-    machine_->files.setHelpFallback(installedDataDirectory());
+    if (ways_.watched) machine_->files.setHelpFallback(installedDataDirectory());
     LiveFrontEnd& screen = seat_.screen();
     if (!bookProblem_.empty()) {
         screen.setHint(bookProblem_ + "; the last year cannot be shown");
@@ -355,12 +385,18 @@ std::optional<int> Session::orders() {
     }
 
     StateSave save;
-    prepareSave(place_.statePath, game(), layout, save);
-    prepareYear();
+    prepareSave(savePath_, game(), layout, save);
+    if (ways_.playsYear) prepareYear();
     auto turn = std::make_unique<TurnState>();
     JournalLossOnFrame lossOnFrame(screen);
-    JournalKeyboard keyboard(screen, journal, start.replay, &lossOnFrame, &screen);
-    ReplaySpeaker replaySpeaker(seat_.speaker(), keyboard);
+    JournalLossOnStderr lossOnStderr;
+    JournalKeyboard journalKeys(
+        screen, journal, start.replay,
+        ways_.watched ? static_cast<JournalWatcher*>(&lossOnFrame) : &lossOnStderr, &screen);
+    ReplaySpeaker replaySpeaker(seat_.speaker(), journalKeys);
+    // Without a journal the keys and the sounds are the seat's own.
+    Keyboard& keyboard = ways_.journal ? static_cast<Keyboard&>(journalKeys) : screen;
+    Speaker& speaker = ways_.journal ? static_cast<Speaker&>(replaySpeaker) : seat_.speaker();
     const YearRecord yearRecord = readYearRecord(layout);
     std::string heading = yearLabel(yearRecord);
     if (seen_.events != nullptr) {
@@ -381,7 +417,7 @@ std::optional<int> Session::orders() {
             hints.setHouseNote(h, houseNote(pacts_, news, game(), h));
         }
     }
-    Platform io = machine_->with(hints, replaySpeaker);
+    Platform io = machine_->with(hints, speaker);
     Phase phase{game(), *turn, io};
     // The views of F5, F6 and F9 while the phase waits for a key, until the phase ends.
     YearReplay replay(seen_, phase, screen);
@@ -406,6 +442,11 @@ std::optional<int> Session::orders() {
         sayWhereTheDemoIs();
         return kExitWindowClosed;
 #endif
+    } catch (const KeysExhausted&) {
+        // Like a dropped connection: the journal stays for the next start.
+        seat_.ended("keys exhausted");
+        closeDown();
+        return kExitKeysExhausted;
     } catch (const std::exception& x) {
         closeDown();
         say(std::string("seneschal: the game stopped on an unexpected error: ") + x.what());
@@ -416,6 +457,7 @@ std::optional<int> Session::orders() {
     if (result.end == PhaseEnd::left) {
         closeDown();
         keepTheOrders(journal, kLeaveKeys);
+        seat_.ended("left");
         sayWhereTheDemoIs();
         return kExitOk;
     }
@@ -424,7 +466,7 @@ std::optional<int> Session::orders() {
     if (pacts_.changed()) writePactAnswers(layout, pacts_.answers());
     const int nextHouse = markTurnsGiven(game(), layout, *plan, timeNow());
     std::string report;
-    if (!saveState(place_.statePath, save, game(), layout, report)) {
+    if (!saveState(savePath_, save, game(), layout, ways_.watched, report)) {
         closeDown();
         say(report);  // the journal stays, with every order it could keep
         if (journal.lost()) say("seneschal: " + journalLossReport(journal) + ".");
@@ -439,9 +481,14 @@ std::optional<int> Session::orders() {
 
 int Session::turnComes(int house) {
     closeDown();
-    std::printf("%s\n", turnComesMessage(game(), house, place_.statePath).c_str());
+    seat_.ended("next house " + std::to_string(house));
+    if (ways_.watched)
+        std::printf("%s\n", turnComesMessage(game(), house, place_.statePath).c_str());
+    // The house whose turn came is told when its turn is in the state itself.
     std::string error;
-    if (!notifyTurn(gameState_, house, error)) say("seneschal: " + error);
+    if (savePath_ == place_.statePath && !notifyTurn(gameState_, house, error)) {
+        say("seneschal: " + error);
+    }
     sayWhereTheDemoIs();
     return kExitOk;
 }
@@ -449,6 +496,11 @@ int Session::turnComes(int house) {
 // The orders are saved: our own year is played here, a year program of
 // another's is started by name in place of this one.
 std::optional<int> Session::playYear() {
+    if (!ways_.playsYear) {
+        closeDown();
+        seat_.ended("handover " + std::string(nextPhaseProgram(game())));
+        return kExitOk;
+    }
     if (!yearPrepared_) prepareYear();
     yearPrepared_ = false;
     if (!ourYear_) {
@@ -530,7 +582,9 @@ int Session::ended(const std::string& standings) {
 int Session::run() {
     // The last year played, for F5 after a restart too; without its record
     // the game goes on, and the player is told why there is nothing to see.
-    if (std::string error; !readYearBook(gameState_, *book_, error)) {
+    if (!ways_.watched) {
+        // Nobody to show it to.
+    } else if (std::string error; !readYearBook(gameState_, *book_, error)) {
         bookProblem_ = error;
         std::printf("seneschal: %s; the last year cannot be shown.\n", error.c_str());
         std::fflush(stdout);
@@ -544,15 +598,23 @@ int Session::run() {
         case Gate::orders:
             break;
         case Gate::yearDue:
+            if (!ways_.playsYear) {
+                // No second set of orders for a year.
+                closeDown();
+                say("seneschal: the orders of " + place_.statePath +
+                    " are given and its year is not played out yet; run " +
+                    commandFor("seneschal-year") + " " + shellWord(place_.statePath) + " first");
+                return kExitBadFile;
+            }
             std::printf("%s\n", yearDueMessage(place_.statePath, layout).c_str());
             std::fflush(stdout);
             yearNext = true;
             break;
         case Gate::ended: {
-            lock_.release();
+            if (lock_ != nullptr) lock_->release();
             // Shown again where the game is played, then said in the shell.
             std::string error;
-            if (seat_.available(error) && seat_.open(machine_->display, error)) {
+            if (ways_.watched && seat_.available(error) && seat_.open(machine_->display, error)) {
                 const YearRecord record = readYearRecord(layout);
                 showEnd(finalStandings(game(), record, judgeGame(game(), record)));
                 seat_.close();
@@ -613,7 +675,7 @@ int playSession(const Options& options, Seat& seat, const SessionPlace& place) {
     }
     auto year = std::make_unique<YearMachine>();
     StateFileLayout layout;
-    if (!readState(place.statePath, *year->game, layout)) return kExitBadFile;
+    if (!readState(place.statePath, *year->game, layout, seat.ways().watched)) return kExitBadFile;
     std::string error;
     // Read already, so that only a link swapped in since can fail here.
     const std::string gameState = resolveLinks(place.statePath, error);
@@ -621,12 +683,14 @@ int playSession(const Options& options, Seat& seat, const SessionPlace& place) {
         say("seneschal: " + place.statePath + ": " + error);
         return kExitBadFile;
     }
-    std::optional<StateLock> lock = StateLock::take(gameState, error);
-    if (!lock) {
+    // A journal is kept by one player at a time, or not at all.
+    const bool journal = seat.ways().journal;
+    std::optional<StateLock> lock = journal ? StateLock::take(gameState, error) : std::nullopt;
+    if (journal && !lock) {
         say("seneschal: " + error);
         return kExitBadFile;
     }
-    Session session(options, seat, place, gameState, *lock);
+    Session session(options, seat, place, gameState, lock ? &*lock : nullptr);
     session.year.game = std::move(year->game);
     session.layout = std::move(layout);
     return session.run();

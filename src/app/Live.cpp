@@ -226,7 +226,7 @@ int playOnSeat(const Options& options, const SessionPlace& place) {
 }  // namespace
 
 int runLive(const Options& options) {
-    return playOnSeat(options, SessionPlace{options.statePath, {}});
+    return playOnSeat(options, SessionPlace{options.statePath, {}, {}});
 }
 
 int runDemo(const Options& options) {
@@ -247,7 +247,7 @@ int runDemo(const Options& options) {
     // Named whole, so that every path the game prints works from the player's shell.
     Options demo = options;
     demo.statePath = directory + "/game.state";
-    const int status = playOnSeat(demo, SessionPlace{demo.statePath, directory});
+    const int status = playOnSeat(demo, SessionPlace{demo.statePath, directory, {}});
     // A start that failed leaves nothing behind; a game played says where it is.
     keepDemoDirectory(directory);
     return status;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "frontend/LiveFrontEnd.h"
 #include "platform/Speaker.h"
@@ -16,6 +17,21 @@ namespace seneschal {
 // nothing starts, and the program ends with this status.
 struct NotNow {
     int status;
+};
+
+// How the session plays on a seat. A player's seat (the terminal, the
+// window) keeps every default; the headless run, which a script drives and
+// nobody watches, turns them off.
+struct SeatWays {
+    // An orders journal is kept, and so the game's lock taken: one player a game.
+    bool journal = true;
+    // Someone sits at it: the record of the years is read (the last year, the
+    // chronicle, the end screen), the installation's help found, an unsaved
+    // game rescued and the player told how to go on.
+    bool watched = true;
+    // The year is played in place, or handed over by starting its program;
+    // else the session ends where the orders are saved, naming that program.
+    bool playsYear = true;
 };
 
 class Seat {
@@ -38,6 +54,10 @@ class Seat {
     // (the window opens here, so that the question is asked in it). False,
     // with error set, when it cannot.
     virtual bool available(std::string& error) = 0;
+    [[nodiscard]] virtual SeatWays ways() const { return {}; }
+    // How the session ended ("left", "handover yup", "next house 2", "keys
+    // exhausted"), told once at its end: the headless log's last line.
+    virtual void ended(std::string_view how) { (void)how; }
 };
 
 }  // namespace seneschal
