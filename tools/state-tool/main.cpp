@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ChronicleHtml.h"
 #include "app/StateLock.h"
 #include "app/YearBook.h"
 #include "platform/Cp437.h"
@@ -38,7 +39,7 @@ constexpr const char* kUsageText =
     "  or:  seneschal-state check STATE\n"
     "  or:  seneschal-state new [OPTION]... -o STATE\n"
     "  or:  seneschal-state hand STATE --house N [--level 1..4]\n"
-    "  or:  seneschal-state chronicle STATE --house N | --all\n"
+    "  or:  seneschal-state chronicle STATE --house N | --all [--html FILE]\n"
     "Make, read and check the state files that the phase programs of a game of\n"
     "feudal houses hand on to each other.\n"
     "\n"
@@ -51,7 +52,8 @@ constexpr const char* kUsageText =
     "                        the game: from its next turn the year plays it\n"
     "  chronicle STATE --house N\n"
     "                        house N's chronicle, every year's events as it may know\n"
-    "                        them; --all every house's, once the game has ended\n"
+    "                        them; --all every house's, once the game has ended;\n"
+    "                        --html FILE: as a web page, with the chart of the years\n"
     "\n"
     "Options:\n"
     "  --seed N              the world's seed (default: the clock)\n"
@@ -340,7 +342,11 @@ int chronicle(const Arguments& args) {
         return refuse(path, "the game has " + std::to_string(game->houseCount) +
                                 " houses, no house " + std::to_string(house));
     }
-    if (all && readYearRecord(layout).phaseDue != PhaseDue::ended) {
+    const bool htmlGiven = std::any_of(args.options.begin(), args.options.end(),
+                                       [](const auto& o) { return o.first == "--html"; });
+    if (htmlGiven && optionValue(args, "--html").empty()) return usage("--html needs a FILE");
+    const bool ended = readYearRecord(layout).phaseDue == PhaseDue::ended;
+    if (all && !ended) {
         return refuse(path,
                       "every house's chronicle is told once the game has ended; "
                       "until then --house N tells house N's");
@@ -349,6 +355,18 @@ int chronicle(const Arguments& args) {
     if (gameState.empty()) return refuse(path, error);
     YearBook book;
     if (!readYearBook(gameState, book, error)) return refuse(yearBookPathFor(gameState), error);
+    if (const std::string html = optionValue(args, "--html"); !html.empty()) {
+        // A page of its own, replaced whole, never written through a link at its name.
+        // Every house's land is charted once the game has ended, the house's own until then.
+        const int h = all ? 0 : static_cast<int>(house);
+        const std::string page = chronicleHtml(*game, book, h, ChartSight{ended ? 0 : h});
+        const auto* data = reinterpret_cast<const uint8_t*>(page.data());
+        if (!writeFileAtomically(html, std::span(data, page.size()), error, Backup::none,
+                                 Links::refuse)) {
+            return refuse(html, error);
+        }
+        return kOk;
+    }
     std::string out;
     for (int h = all ? 1 : static_cast<int>(house); h <= (all ? game->houseCount : house); ++h) {
         const std::vector<const ChronicleLine*> lines = chronicleOf(book, h);
@@ -422,7 +440,7 @@ int main(int argc, char** argv) {
         ok = splitArguments(argc, argv, {"--house", "--level"}, {}, args, problem);
         if (ok) return hand(args);
     } else if (command == "chronicle") {
-        ok = splitArguments(argc, argv, {"--house"}, {"--all"}, args, problem);
+        ok = splitArguments(argc, argv, {"--house", "--html"}, {"--all"}, args, problem);
         if (ok) return chronicle(args);
     } else {
         problem = "unknown command " + std::string(command);
