@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/YearBook.h"
+#include "app/YearChart.h"
 #include "platform/FileIo.h"
 
 namespace seneschal {
@@ -49,11 +50,13 @@ std::string notALock(const std::string& path, const FileFault& fault) {
 }
 
 // What a write killed before its rename left in the game directory: the
-// state's temporary beside the file it replaces, the news's and the record of the years'.
+// state's temporary beside the file it replaces, the news's, the record of the
+// years' and the end's chart's.
 void removeLeftovers(const std::string& state) {
     removeLeftoverTemporaries(state, Links::refuse);
     removeLeftoverTemporaries(splitPath(state).directory + "/msg.dat", Links::refuse);
     removeLeftoverTemporaries(yearBookPathFor(state), Links::refuse);
+    removeLeftoverTemporaries(yearChartPathFor(state), Links::refuse);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/Installation.h"
 #include "app/LateTurns.h"
 #include "app/YearBook.h"
+#include "app/YearChart.h"
 #include "platform/FileIo.h"
 #include "state/YearFields.h"
 #include "year/Chronicle.h"
@@ -45,6 +46,10 @@ void keepTheYear(const std::string& gameState, YearPlayed& played, const GameSta
     trimYearBook(book);
     if (!writeYearBook(gameState, book, error)) {
         played.report += "\nThe record of the years could not be written: " + error + ".";
+    }
+    // The end's chart, kept beside the state as a picture of every house's years.
+    if (played.ended && !writeYearChart(gameState, after, book, error)) {
+        played.report += "\nThe chart of the years could not be written: " + error + ".";
     }
 }
 

@@ -109,8 +109,8 @@ TEST(ChronicleHtml, IsOnePageWithTheChartAndTheHousesLines) {
 }
 
 // A game of computer houses played to its end by the built programs: the
-// page out of the game before and after the end.
-TEST(ChronicleHtml, OutOfTheGameKeepsTheFogOfWarUntilTheEnd) {
+// page out of the game before and after the end, the chart beside the state.
+TEST(ChronicleHtml, OutOfTheGameKeepsTheFogOfWarUntilTheEndAndTheEndLeavesItsChart) {
     TempDir dir;
     const std::string state = dir.file("game.state");
     ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "3", "--houses", "3", "--players", "0",
@@ -134,10 +134,12 @@ TEST(ChronicleHtml, OutOfTheGameKeepsTheFogOfWarUntilTheEnd) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("all.html")));
     r = runProgram(kStateTool, {"chronicle", state, "--house", "2", "--html"});
     EXPECT_EQ(r.status, 2) << "--html needs a FILE";
+    EXPECT_FALSE(std::filesystem::exists(state + ".chart.svg")) << "the game goes on";
 
-    // A link at the page's name: replaced, never written through.
+    // A link at the chart's name and at the page's: replaced, never written through.
     const std::string precious = dir.file("precious");
     ASSERT_TRUE(writeText(precious, "precious"));
+    std::filesystem::create_symlink(precious, state + ".chart.svg");
     std::filesystem::remove(page);
     std::filesystem::create_symlink(precious, page);
     playYear("5");
@@ -146,6 +148,10 @@ TEST(ChronicleHtml, OutOfTheGameKeepsTheFogOfWarUntilTheEnd) {
     std::string error;
     ASSERT_TRUE(readStateFile(state, *game, layout, error)) << error;
     ASSERT_EQ(readYearRecord(layout).phaseDue, PhaseDue::ended);
+    EXPECT_FALSE(std::filesystem::is_symlink(state + ".chart.svg"));
+    const std::string chart = asText(readBytes(state + ".chart.svg"));
+    EXPECT_EQ(chart.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg", 0), 0U);
+    EXPECT_EQ(countOf(chart, "<polyline"), 6U) << "every house's total and land, two years";
     r = runProgram(kStateTool, {"chronicle", state, "--all", "--html", page});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(std::filesystem::is_symlink(page));
