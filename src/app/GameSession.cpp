@@ -26,6 +26,7 @@
 #include "app/Notify.h"
 #include "app/PactAnswers.h"
 #include "app/StateLock.h"
+#include "app/YearChart.h"
 #include "app/YearGate.h"
 #include "app/YearPlay.h"
 #include "app/YearReplay.h"
@@ -239,6 +240,8 @@ class Session {
     void closeDown();
     void keepTheOrders(Journal& journal, size_t leaveKeys);
     void sayWhereTheDemoIs() const;
+    // The picture of the years an ended game left beside its state, if it is there.
+    void sayWhereTheChartIs() const;
     [[nodiscard]] std::string goOnCommand() const {
         const std::string alone =
             options_.house ? " --house " + std::to_string(*options_.house) : "";
@@ -571,10 +574,19 @@ void Session::showEnd(const std::string& standings) {
     }
 }
 
+void Session::sayWhereTheChartIs() const {
+    const std::string chart = yearChartPathFor(gameState_);
+    struct stat info {};
+    if (ways_.watched && ::lstat(chart.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::printf("The chart of the years is in %s.\n", chart.c_str());
+    }
+}
+
 int Session::ended(const std::string& standings) {
     showEnd(standings);
     closeDown();
     std::printf("%s\n", standings.c_str());
+    sayWhereTheChartIs();
     sayWhereTheDemoIs();
     return kExitOk;
 }
@@ -620,6 +632,7 @@ int Session::run() {
                 seat_.close();
             }
             std::printf("%s\n", endedMessage(place_.statePath, game(), layout).c_str());
+            sayWhereTheChartIs();
             return kExitOk;
         }
     }
