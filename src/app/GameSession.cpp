@@ -560,12 +560,13 @@ void Session::showEnd(const std::string& standings) {
     d.showCursor(false);
     LiveFrontEnd& screen = seat_.screen();
     screen.setHeading("The end of the game");
-    if (!aPlayersGame(game())) {
-        screen.present();
-        return;
-    }
-    seat_.speaker().tune(kEndFanfare);
+    // Showing it may meet a stop asked for meanwhile, as a wait for a key does.
     try {
+        if (!aPlayersGame(game())) {
+            screen.present();
+            return;
+        }
+        seat_.speaker().tune(kEndFanfare);
         (void)screen.readKey();
     } catch (const TerminalStop&) {
 #if SENESCHAL_HAVE_WINDOW
