@@ -76,16 +76,18 @@ fs::path freshDirectory(const fs::path& parent, const std::string& name) {
 }
 
 // Brings a program to its first screen of play by steps: a text to wait for
-// and the keys that answer it. The time from started to the first text is
-// the program's start.
+// and the keys that answer it. The time from started to the last byte of the
+// screen that shows the first text is the program's start.
 bool walk(Contender& c, Clock::time_point started,
           std::initializer_list<std::pair<std::string_view, std::string_view>> steps) {
     PtyProgram& p = *c.program;
     bool first = true;
     for (const auto& [text, keys] : steps) {
         if (!text.empty() && p.waitFor({text}, 15000) != 0) return false;
+        // The first screen is whole at its last byte, before the quiet that
+        // tells it has ended.
         if (first) {
-            c.startMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            c.startMs = std::chrono::duration<double, std::milli>(p.lastByte() - started).count();
             first = false;
         }
         if (!keys.empty() && !p.type(keys)) return false;
