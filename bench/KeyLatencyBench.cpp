@@ -15,8 +15,10 @@
 // program from the key until its output has settled.
 //
 // One row per program: the median latency as the time; counters p99_us and
-// cpu_us_per_key, and for the game its median and processor time as a share
-// of nethack's (vs_nethack_latency, vs_nethack_cpu).
+// cpu_us_per_key, start_ms (from the start to the first screen), and for the
+// game its median, processor time and start as a share of nethack's
+// (vs_nethack_latency, vs_nethack_cpu, vs_nethack_start), the last two held
+// to budgets.
 #include <benchmark/benchmark.h>
 #include <sys/statfs.h>
 #include <termios.h>
@@ -287,6 +289,8 @@ const SideBySide& sideBySideFor(int program) {
 // The processor time a key of the game may take, as a share of nethack's
 // in the same run, with the game directory on a disk.
 constexpr double kCpuBudgetVsNethack = 1.5;
+// The time from the start to the first screen, as a share of nethack's.
+constexpr double kStartBudgetVsNethack = 1.0;
 
 void BM_keyToScreen(benchmark::State& state) {
     const SideBySide& s = sideBySideFor(static_cast<int>(state.range(0)));
@@ -313,7 +317,11 @@ void BM_keyToScreen(benchmark::State& state) {
         const double vsNethack =
             cpu / (nethack.processorNs / 1000.0 / std::max(nethack.timedKeys, 1));
         state.counters["vs_nethack_cpu"] = vsNethack;
-        if (nethack.startMs > 0) state.counters["vs_nethack_start"] = c.startMs / nethack.startMs;
+        if (nethack.startMs > 0) {
+            const double vsNethackStart = c.startMs / nethack.startMs;
+            state.counters["vs_nethack_start"] = vsNethackStart;
+            holdToBudget(state, "vs_nethack_start", vsNethackStart, kStartBudgetVsNethack);
+        }
         if (s.gameDirectoryOn == "disk") {
             holdToBudget(state, "vs_nethack_cpu", vsNethack, kCpuBudgetVsNethack);
         }

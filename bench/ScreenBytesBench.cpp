@@ -4,11 +4,12 @@
 // headless machine and drawn, at every wait for a key, as the terminal front
 // end draws it in an 80 x 30 terminal with UTF-8, in cells one column wide,
 // or in an 84 x 30 one in cells two columns wide (cells:1), both with the
-// frame.
+// frame. The locale is UTF-8 as the pty benchmark's (TerminalBench), so that
+// the glyphs and so the bytes counted here are those the program sends there.
 //
-// Counters: bytes_per_key, fewest_per_key and their ratio (ratio_to_fewest)
-// for a cursor walk, a vertical and a horizontal scroll, a report and back,
-// and a full repaint of the play screen (the screen drawn afresh after each
+// Counters: bytes_per_key, fewest_per_key and their ratio (ratio_to_fewest,
+// held to a budget) for a cursor walk, a vertical and a horizontal scroll, a
+// report and back, and a full repaint of the play screen (the screen drawn afresh after each
 // key of the walk, against clearing and drawing it the shortest way).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -20,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Budget.h"
 #include "FewestBytes.h"
+#include "Utf8Locale.h"
 #include "app/DemoGame.h"
 #include "frontend/terminal/Palette.h"
 #include "frontend/terminal/TerminalCodes.h"
@@ -32,6 +35,8 @@ namespace seneschal::bench {
 namespace {
 
 constexpr int kRows = 30;
+// The most bytes the writer may send for a screen, as a share of the fewest.
+constexpr double kRatioBudget = 1.05;
 
 // The terminal's columns for narrow and wide cells: the page in its frame.
 struct Cells {
@@ -135,6 +140,7 @@ std::optional<Tally> play(const char* kind, Cells cells, std::string_view setup,
     PreparedCodes prepared(*codes);
     prepared.setSize(kRows, cells.cols);
     const Looks looks = looksFor(tier);
+    const Utf8Locale utf8;  // the glyphs as the game draws them on a UTF-8 terminal
     TerminalScreen screen(tier, true, false, *codes, cells.width);
     screen.setSize(kRows, cells.cols);
 
@@ -172,7 +178,9 @@ void measure(benchmark::State& state, std::string_view setup, std::string_view m
     }
     state.counters["bytes_per_key"] = tally->bytes / tally->keys;
     state.counters["fewest_per_key"] = tally->fewest / tally->keys;
-    state.counters["ratio_to_fewest"] = tally->fewest > 0 ? tally->bytes / tally->fewest : 0;
+    const double ratio = tally->fewest > 0 ? tally->bytes / tally->fewest : 0;
+    state.counters["ratio_to_fewest"] = ratio;
+    holdToBudget(state, "ratio_to_fewest", ratio, kRatioBudget);
 }
 
 void kinds(benchmark::internal::Benchmark* b) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Utf8Locale.h"
 #include "app/DemoGame.h"
 #include "frontend/terminal/Palette.h"
 #include "frontend/terminal/TerminalCodes.h"
@@ -70,6 +71,7 @@ std::optional<TerminalScreen> xtermScreen() {
     const std::optional<TerminalCodes> codes = terminalCodesForType("xterm-256color");
     if (!codes) return std::nullopt;
     const ColourTier tier = chooseColourTier(true, codes->colours);
+    const Utf8Locale utf8;  // the glyphs as the game draws them on a UTF-8 terminal
     std::optional<TerminalScreen> screen(std::in_place, tier, true, false, *codes,
                                          CellWidth::narrow);
     screen->setSize(kRows, kCols);

@@ -26,28 +26,11 @@ constexpr bool bright(int colour) {
     return colour >= 8;
 }
 
-}  // namespace
+// The levels of red, green and blue in the 256-colour terminal's cube.
+constexpr std::array<int, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
 
-ColourTier chooseColourTier(bool hasColours, int colours) {
-    if (!hasColours) return ColourTier::none;
-    return colours >= kDirectColours ? ColourTier::direct
-           : colours >= 256          ? ColourTier::cube256
-           : colours >= 16           ? ColourTier::sixteen
-           : colours >= 8            ? ColourTier::eight
-                                     : ColourTier::none;
-}
-
-ColourTier tierForEnvironment(ColourTier terminal, const char* noColor, const char* colorTerm) {
-    if (noColor != nullptr && *noColor != '\0') return ColourTier::none;
-    const std::string_view colours = colorTerm != nullptr ? colorTerm : "";
-    if (terminal != ColourTier::none && (colours == "truecolor" || colours == "24bit")) {
-        return ColourTier::direct;
-    }
-    return terminal;
-}
-
-int nearestCubeColour(Rgb colour) {
-    static constexpr std::array<int, 6> levels{0, 95, 135, 175, 215, 255};
+constexpr int nearestCube(Rgb colour) {
+    const std::array<int, 6>& levels = kCubeLevels;
     int best = 16;
     int bestDistance = 1 << 30;
     for (int r = 0; r < 6; ++r) {
@@ -72,13 +55,45 @@ int nearestCubeColour(Rgb colour) {
     return best;
 }
 
+// The 256-colour terminal's colour nearest each of the display's: worked out
+// once, by the compiler, rather than for every attribute at each start.
+constexpr std::array<int, 16> kCubeOfPalette = [] {
+    std::array<int, 16> cube{};
+    for (size_t c = 0; c < cube.size(); ++c) cube[c] = nearestCube(kTextPalette[c]);
+    return cube;
+}();
+
+}  // namespace
+
+ColourTier chooseColourTier(bool hasColours, int colours) {
+    if (!hasColours) return ColourTier::none;
+    return colours >= kDirectColours ? ColourTier::direct
+           : colours >= 256          ? ColourTier::cube256
+           : colours >= 16           ? ColourTier::sixteen
+           : colours >= 8            ? ColourTier::eight
+                                     : ColourTier::none;
+}
+
+ColourTier tierForEnvironment(ColourTier terminal, const char* noColor, const char* colorTerm) {
+    if (noColor != nullptr && *noColor != '\0') return ColourTier::none;
+    const std::string_view colours = colorTerm != nullptr ? colorTerm : "";
+    if (terminal != ColourTier::none && (colours == "truecolor" || colours == "24bit")) {
+        return ColourTier::direct;
+    }
+    return terminal;
+}
+
+int nearestCubeColour(Rgb colour) {
+    return nearestCube(colour);
+}
+
 int tierColour(int colour, ColourTier tier) {
     colour &= 15;
     switch (tier) {
         case ColourTier::direct:
             return packed(kTextPalette[colour]);
         case ColourTier::cube256:
-            return nearestCubeColour(kTextPalette[colour]);
+            return kCubeOfPalette[static_cast<size_t>(colour)];
         case ColourTier::sixteen:
             return kAnsiOf[colour & 7] + (bright(colour) ? 8 : 0);
         case ColourTier::eight:

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace seneschal {
@@ -54,6 +57,52 @@ void appendUnpadded(std::string& out, const char* text) {
             out.push_back(view[i++]);
         }
     }
+}
+
+void appendDecimal(std::string& out, int value) {
+    char digits[12];
+    const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), value);
+    if (ec == std::errc{}) out.append(digits, end);
+}
+
+// The usual form of a code with parameters: characters as they are, %i, and
+// each parameter pushed and printed as a decimal (%p1%d, %p2%d), padding left
+// out. Filled in here as tparm fills it in, without its interpreter and its
+// printf, which the tables of the screen's codes (every cursor address of the
+// terminal) would otherwise wait on at each start; false, with nothing
+// appended, for any other form.
+bool appendPlainForm(std::string& out, std::string_view code, std::array<int, 2> params) {
+    const size_t start = out.size();
+    const auto refuse = [&out, start] {
+        out.resize(start);
+        return false;
+    };
+    for (size_t i = 0; i < code.size();) {
+        if (const size_t padding = paddingAt(code.substr(i)); padding > 0) {
+            i += padding;
+            continue;
+        }
+        if (code[i] != '%') {
+            out.push_back(code[i++]);
+            continue;
+        }
+        const std::string_view op = code.substr(i);
+        if (op.starts_with("%%")) {
+            out.push_back('%');
+            i += 2;
+        } else if (op.starts_with("%i")) {
+            // As tparm: the first two parameters count from 1 from here on.
+            ++params[0];
+            ++params[1];
+            i += 2;
+        } else if (op.starts_with("%p1%d") || op.starts_with("%p2%d")) {
+            appendDecimal(out, params[op[2] == '1' ? 0 : 1]);
+            i += 5;
+        } else {
+            return refuse();
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -120,11 +169,13 @@ void appendCode(std::string& out, const std::string& code) {
 }
 
 void appendCode(std::string& out, const std::string& code, int p1) {
-    if (!code.empty()) appendUnpadded(out, ::tiparm(code.c_str(), p1));
+    if (code.empty() || appendPlainForm(out, code, {p1, 0})) return;
+    appendUnpadded(out, ::tiparm(code.c_str(), p1));
 }
 
 void appendCode(std::string& out, const std::string& code, int p1, int p2) {
-    if (!code.empty()) appendUnpadded(out, ::tiparm(code.c_str(), p1, p2));
+    if (code.empty() || appendPlainForm(out, code, {p1, p2})) return;
+    appendUnpadded(out, ::tiparm(code.c_str(), p1, p2));
 }
 
 }  // namespace seneschal

@@ -292,5 +292,34 @@ TEST(TerminalCodes, PaddingIsLeftOut) {
     EXPECT_EQ(out, "\x1b[P\x1b[12X$5 and $<x>");
 }
 
+// Codes of the usual form are filled in without terminfo's interpreter; any
+// other form still goes through it. Both must come out as tparm makes them.
+TEST(TerminalCodes, ParametersAreFilledInAsTerminfoFillsThemIn) {
+    struct CodeCase {
+        const char* code;
+        int p1;
+        int p2;
+        const char* expected;
+    };
+    const CodeCase cases[] = {
+        {"\x1b[%i%p1%d;%p2%dH", 0, 0, "\x1b[1;1H"},
+        {"\x1b[%i%p1%d;%p2%dH", 29, 79, "\x1b[30;80H"},
+        {"\x1b[%i%p1%d;%p2%dH$<5>", 9, 10, "\x1b[10;11H"},  // vt100's, padded
+        {"\x1b[%i%p2%d;%p1%dr", 3, 20, "\x1b[21;4r"},       // parameters swapped
+        {"\x1b[%p1%d;%p2%dr%i", 3, 20, "\x1b[3;20r"},       // %i after them counts no more
+        {"\x1b[%p1%dC", 123, 0, "\x1b[123C"},
+        {"100%% %p1%d", 7, 0, "100% 7"},
+        {"\x1b[%p1%{1}%+%dX", 12, 0, "\x1b[13X"},  // arithmetic: terminfo's own way
+        {"%p1%c\x1b[%p2%{1}%-%db", 'x', 5, "x\x1b[4b"},
+        {"\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m", 200, 0, "\x1b[38;5;200m"},
+        {"\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m", 2, 0, "\x1b[32m"},
+    };
+    for (const CodeCase& c : cases) {
+        std::string out = "before:";
+        appendCode(out, c.code, c.p1, c.p2);
+        EXPECT_EQ(out, std::string("before:") + c.expected) << c.code;
+    }
+}
+
 }  // namespace
 }  // namespace seneschal::test
