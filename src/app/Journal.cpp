@@ -5,6 +5,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -19,14 +20,32 @@ namespace seneschal {
 
 namespace {
 
-// Header: "SNSJ", version 1, the seed, the state's CRC (little-endian); then one
-// byte a key.
+// Header: "SNSJ", the version, the seed, the state's CRC (little-endian).
+// Version 2, which every new journal is: then two bytes a key, the key and its
+// complement, in a file made longer than its keys ahead of need (its room is
+// zeros), so that a key is written in place and its sync has no new length or
+// block of the file to record, only the key; the first two bytes that are not
+// a key and its complement end the keys (a pair never straddles a sector of
+// the disk, so a key cut off by a power cut is whole or not there at all).
+// Version 1, as older programs wrote it and a journal left by one still
+// resumes: then one byte a key, appended.
 constexpr std::array<uint8_t, 4> kMagic{'S', 'N', 'S', 'J'};
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kAppendedVersion = 1;
+constexpr uint8_t kInPlaceVersion = 2;
 constexpr size_t kHeaderSize = 10;
+constexpr size_t kPairBytes = 2;
+
+// The room a journal is given at a time: a block of the disk, about two
+// thousand keys (a turn or two) before the file next grows.
+constexpr uint64_t kRoomBytes = 4096;
 
 // A journal longer than this is no journal of a phase.
-constexpr size_t kMaxJournalBytes = kHeaderSize + kMaxJournalKeys;
+constexpr size_t kMaxKeyBytes = kPairBytes * kMaxJournalKeys;
+constexpr size_t kMaxJournalBytes = kHeaderSize + kMaxKeyBytes + kRoomBytes;
+
+constexpr uint8_t complementOf(uint8_t key) {
+    return static_cast<uint8_t>(~key);
+}
 
 // How long the sync of a key waits after its screen.
 constexpr std::chrono::milliseconds kSyncGrace{1};
@@ -95,15 +114,29 @@ JournalScan scanJournal(const std::string& journalPath, uint32_t stateCrc) {
         return damaged(error.starts_with("too large") ? "is longer than any phase can be" : error);
     }
     if (bytes.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()) ||
-        bytes[4] != kVersion || bytes[5] > 59) {
+        (bytes[4] != kAppendedVersion && bytes[4] != kInPlaceVersion) || bytes[5] > 59) {
         return damaged("is damaged");
     }
     JournalScan scan;
+    scan.version = bytes[4];
+    if (scan.version == kAppendedVersion) {
+        if (bytes.size() > kHeaderSize + kMaxJournalKeys)
+            return damaged("is longer than any phase can be");
+        scan.keys.assign(bytes.begin() + kHeaderSize, bytes.end());
+    } else {
+        size_t at = kHeaderSize;
+        for (; at + kPairBytes <= bytes.size() && bytes[at + 1] == complementOf(bytes[at]);
+             at += kPairBytes) {
+            scan.keys.push_back(bytes[at]);
+        }
+        // What follows is room not yet written, or a key cut off half-way:
+        // never a key. Going on, the journal writes over it (reopen).
+        if (scan.keys.size() > kMaxJournalKeys) return damaged("is longer than any phase can be");
+    }
     const uint32_t crc =
         bytes[6] | (bytes[7] << 8U) | (bytes[8] << 16U) | (static_cast<uint32_t>(bytes[9]) << 24U);
     scan.found = crc == stateCrc ? JournalFound::matching : JournalFound::mismatched;
     scan.seed = bytes[5];
-    scan.keys.assign(bytes.begin() + kHeaderSize, bytes.end());
     scan.device = st.st_dev;
     scan.inode = st.st_ino;
     return scan;
@@ -153,7 +186,7 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
                                                   kMagic[1],
                                                   kMagic[2],
                                                   kMagic[3],
-                                                  kVersion,
+                                                  kInPlaceVersion,
                                                   seed,
                                                   static_cast<uint8_t>(stateCrc),
                                                   static_cast<uint8_t>(stateCrc >> 8U),
@@ -169,6 +202,11 @@ bool Journal::create(const std::string& path, uint32_t stateCrc, uint8_t seed, s
     }
     written_ = durable_ = 0;
     inMemory_ = inMemory(fd_);
+    version_ = kInPlaceVersion;
+    next_ = kHeaderSize;
+    room_ = kHeaderSize;
+    growing_ = true;
+    makeRoom();
     return true;
 }
 
@@ -177,7 +215,10 @@ bool Journal::reopen(const std::string& path, const JournalScan& scan, std::stri
     earlierKeys_ = scan.keys.size();
     lossReason_.clear();
     FileFault fault;
-    FileHandle fd = openRegularFile(path.c_str(), O_WRONLY | O_APPEND, Links::refuse, fault);
+    // An old journal goes on as it was written, appended to; a new one in place.
+    const bool appended = scan.version == kAppendedVersion;
+    FileHandle fd = openRegularFile(path.c_str(), appended ? O_WRONLY | O_APPEND : O_WRONLY,
+                                    Links::refuse, fault);
     struct stat st {};
     if (!fd.open() || ::fstat(fd.get(), &st) != 0) {
         error = "cannot write the journal " + path + ": " + problemOf(fault);
@@ -191,7 +232,35 @@ bool Journal::reopen(const std::string& path, const JournalScan& scan, std::stri
     fd_ = fd.release();
     written_ = durable_ = 0;
     inMemory_ = inMemory(fd_);
+    version_ = scan.version;
+    next_ = kHeaderSize + (appended ? 1 : kPairBytes) * static_cast<uint64_t>(scan.keys.size());
+    room_ = next_;
+    growing_ = !appended;
+    // Whatever followed the keys goes, so that nothing of it can ever be read
+    // as a key after the ones to come; the room is made anew.
+    if (!appended && ::ftruncate(fd_, static_cast<off_t>(next_)) != 0) {
+        error = "cannot write the journal " + path + ": " + std::strerror(errno);
+        close(false);
+        return false;
+    }
+    makeRoom();
     return true;
+}
+
+void Journal::makeRoom() {
+    if (!growing_ || inMemory_) return;
+    const uint64_t most = kHeaderSize + kMaxKeyBytes;
+    const uint64_t wanted =
+        std::min(most, (next_ + kPairBytes + kRoomBytes - 1) / kRoomBytes * kRoomBytes);
+    if (wanted <= room_) return;
+    // Not flushed here: the next key's sync takes the new length with it,
+    // once. Where the file cannot be made longer (a file size limit), each
+    // key lengthens it as it is written, as long as it can.
+    if (::ftruncate(fd_, static_cast<off_t>(wanted)) == 0) {
+        room_ = wanted;
+    } else {
+        growing_ = false;
+    }
 }
 
 void Journal::close(bool syncFirst) {
@@ -224,13 +293,32 @@ bool Journal::append(uint8_t key) {
         return false;
     }
     // Written before the key is acted on: an order typed is an order kept.
-    if (!writeAll(fd_, std::span<const uint8_t>(&key, 1))) {
+    if (!writeKey(key)) {
         // A journal that cannot be written no longer protects the player's
         // orders, but the game itself goes on.
         lose(errno);
         return false;
     }
     ++written_;
+    return true;
+}
+
+bool Journal::writeKey(uint8_t key) {
+    if (version_ == kAppendedVersion) {
+        if (!writeAll(fd_, std::span<const uint8_t>(&key, 1))) return false;
+        ++next_;
+        return true;
+    }
+    if (next_ + kPairBytes > room_) makeRoom();
+    const std::array<uint8_t, kPairBytes> pair{key, complementOf(key)};
+    const ssize_t n = ::pwrite(fd_, pair.data(), pair.size(), static_cast<off_t>(next_));
+    if (n != static_cast<ssize_t>(pair.size())) {
+        // Half a pair is no key: a scan ends before it.
+        if (n >= 0) errno = n > 0 ? EFBIG : EIO;
+        return false;
+    }
+    next_ += kPairBytes;
+    room_ = std::max(room_, next_);
     return true;
 }
 
@@ -256,7 +344,8 @@ bool Journal::keepForLater(size_t leaveKeys) {
     // Replayed with the keys that left, the next start would leave again at
     // once. Should the file not shorten, it is still kept whole: the orders in
     // it are worth more.
-    if (::ftruncate(fd_, static_cast<off_t>(kHeaderSize + kept)) == 0) ::fsync(fd_);
+    const uint64_t keyBytes = version_ == kAppendedVersion ? 1 : kPairBytes;
+    if (::ftruncate(fd_, static_cast<off_t>(kHeaderSize + keyBytes * kept)) == 0) ::fsync(fd_);
     close(true);
     return true;
 }

@@ -1,4 +1,4 @@
-// The orders journal: every key the game reads is appended to <state>.journal
+// The orders journal: every key the game reads is written to <state>.journal
 // before it is acted on, with the random seed and the identity (CRC) of the
 // state the phase started from. A dropped connection, a closed window or a
 // crash of the program loses no order: the next start offers to replay it.
@@ -48,6 +48,9 @@ struct JournalScan {
     // The file that was read, so that a resumed journal is known again.
     uint64_t device = 0;
     uint64_t inode = 0;
+    // How its keys are written: 2 in place (a new journal), 1 appended (one
+    // left by an older program, which goes on so).
+    uint8_t version = 2;
 };
 
 // Looks at an existing journal and whether it belongs to the state with
@@ -103,6 +106,10 @@ class Journal {
   private:
     // Closes the file; the keys written are made durable first when syncFirst.
     void close(bool syncFirst);
+    // Writes one key where the next goes; false with errno set.
+    bool writeKey(uint8_t key);
+    // Makes the file longer ahead of the keys to come, where it can.
+    void makeRoom();
 
     void lose(int error);
 
@@ -114,6 +121,10 @@ class Journal {
     uint64_t written_ = 0;    // keys of this run written, and made durable
     uint64_t durable_ = 0;
     bool inMemory_ = false;  // on a file system in memory, which a power cut takes whole
+    uint8_t version_ = 0;    // how the keys are written (the scan's version)
+    uint64_t next_ = 0;      // where the next key goes
+    uint64_t room_ = 0;      // how long the file is
+    bool growing_ = false;   // whether it is made longer ahead of need
 };
 
 // How a phase starts with its journal: afresh, or replaying a journal left by

@@ -262,10 +262,11 @@ TEST_F(HostileFiles, AJournalledRunOnAStateBeingPlayedIsRefused) {
 // A full disk, as a file size limit gives it: the player is told at once, the
 // game goes on, and only what the journal holds is claimed.
 TEST_F(HostileFiles, AJournalThatCannotGrowIsSaidAtOnceAndClaimsOnlyWhatItHolds) {
-    // Room for the header and 400 keys (and for what the game says on
-    // standard error, which is a file here too).
+    // Room for the header and 400 keys of two bytes each (and for what the
+    // game says on standard error, which is a file here too): the journal
+    // cannot be given its room ahead of need, and grows key by key.
     RunOptions limited;
-    limited.fileSizeMax = 10 + 400;
+    limited.fileSizeMax = 10 + 2 * 400;
     const std::string moves(419, '6');
     const ProgramRun r = play(std::string("x").append(moves).append("Qx4"), {}, limited);
     // The game went on to the end of the keys, in the second house's turn.

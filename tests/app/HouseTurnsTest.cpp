@@ -203,7 +203,7 @@ TEST_F(HouseTurns, ATurnCutOffGoesOnFromItsOwnJournal) {
     // The keys run out in the middle of the order, like a dropped connection.
     ProgramRun r = play(1, kAlphaKeys.substr(0, 3), {"--journal"});
     ASSERT_EQ(r.status, 4) << r.err;
-    EXPECT_EQ(readBytes(state_ + ".house1.journal").size(), 10U + 3U);
+    EXPECT_EQ(keysInJournal(state_ + ".house1.journal"), 3U);
     EXPECT_EQ(readBytes(state_ + ".journal").size(), 0U) << "a sitting's journal is another";
     // Alpha's turn is still due.
     EXPECT_EQ(play(3, kCharlieKeys, {"--journal"}).status, 5);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "app/Journal.h"
 
@@ -201,6 +202,97 @@ TEST_F(JournalTest, AJournalOfAnotherStateOrADamagedOneIsNeverReplayed) {
         EXPECT_NE(start.message.find(c.says), std::string::npos) << start.message;
         EXPECT_EQ(read(journalPathFor(state_) + ".rejected"), c.bytes);
     }
+}
+
+// A journal is made longer than its keys ahead of need, so that a key is
+// written in place. Cut off after any of its keys (a crash, or a power cut
+// once the key was made durable), it gives back exactly the keys written, and
+// going on from there adds to them and nothing else, past the room it was
+// first given too.
+TEST_F(JournalTest, CutOffAtAnyKeyItGivesBackTheKeysWritten) {
+    std::vector<uint8_t> every(2100);  // more than the room a journal is first given
+    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<uint8_t>(i * 7 + 3);
+    every[5] = 0;  // the bytes of the room not yet written, as a key
+    every[6] = 0xFF;
+    const std::string path = journalPathFor(state_);
+    {
+        Journal journal;
+        ASSERT_TRUE(startJournal(journal, state_, 4, yes, nullptr).ok);
+        EXPECT_GT(fs::file_size(path), 10U + 2U) << "room made ahead of the keys";
+        for (size_t i = 0; i < every.size(); ++i) {
+            ASSERT_TRUE(journal.append(every[i]));
+            const std::vector<uint8_t> expected(every.begin(), every.begin() + i + 1);
+            if (i < 20 || i % 97 == 0 || i + 1 == every.size()) {
+                ASSERT_EQ(scanJournal(path, *fileCrc(state_)).keys, expected) << i;
+            }
+        }
+    }
+    // Cut off at every length, as the disk may hold it, each goes on where it stopped.
+    const std::string whole = read(path);
+    for (const size_t cut :
+         {size_t{0}, size_t{1}, size_t{6}, size_t{7}, size_t{2043}, size_t{2044}, every.size()}) {
+        SCOPED_TRACE(cut);
+        std::string bytes = whole;
+        // The keys after the cut never reached the disk: the room is zeros there.
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(10 + 2 * cut), bytes.end(), '\0');
+        write(path, bytes);
+        Journal journal;
+        const JournalStart start = startJournal(journal, state_, 9, yes, nullptr);
+        ASSERT_TRUE(start.ok) << start.message;
+        EXPECT_EQ(start.seed, 4);
+        ASSERT_EQ(start.replay, std::vector<uint8_t>(every.begin(), every.begin() + cut));
+        ASSERT_TRUE(journal.append('Q'));
+        std::vector<uint8_t> expected = start.replay;
+        expected.push_back('Q');
+        EXPECT_EQ(scanJournal(path, *fileCrc(state_)).keys, expected);
+    }
+}
+
+// A key cut off half-way (its second byte never written), or what a disk left
+// after the keys, is no key; a run that goes on writes over it.
+TEST_F(JournalTest, WhatFollowsTheKeysIsNeverReadAsAKey) {
+    const std::string path = journalPathFor(state_);
+    leaveJournal(8, '6');
+    const std::string kept = read(path).substr(0, 12);
+    // Half a key; two bytes that are no key; a key and its complement after them.
+    for (const std::string& tail :
+         {std::string("\x01"), std::string("\x01\x02"), std::string("\x01\x02\x33\xCC")}) {
+        write(path, kept + tail);
+        const JournalScan scan = scanJournal(path, *fileCrc(state_));
+        EXPECT_EQ(scan.found, JournalFound::matching);
+        EXPECT_EQ(scan.keys, (std::vector<uint8_t>{'6'}));
+        Journal journal;
+        ASSERT_TRUE(startJournal(journal, state_, 1, yes, nullptr).ok);
+        ASSERT_TRUE(journal.append('8'));
+        journal.keepForLater(0);
+        EXPECT_EQ(scanJournal(path, *fileCrc(state_)).keys, (std::vector<uint8_t>{'6', '8'}));
+    }
+}
+
+// A journal that an older program left, one byte a key appended after the
+// header, still resumes, and goes on as it was written.
+TEST_F(JournalTest, AnOldJournalOfOneByteAKeyStillResumes) {
+    const uint32_t crc = *fileCrc(state_);
+    std::string old = "SNSJ";
+    old += '\x01';  // the first version
+    old += '\x2a';  // seed 42
+    for (int shift = 0; shift < 32; shift += 8) old += static_cast<char>((crc >> shift) & 0xFF);
+    old += "x6N0";
+    write(journalPathFor(state_), old);
+    {
+        Journal journal;
+        const JournalStart start = startJournal(journal, state_, 3, yes, nullptr);
+        ASSERT_TRUE(start.ok) << start.message;
+        EXPECT_EQ(start.seed, 42);
+        EXPECT_EQ(start.replay, (std::vector<uint8_t>{'x', '6', 'N', '0'}));
+        ASSERT_TRUE(journal.append('8'));
+        ASSERT_TRUE(journal.append('\x1b'));
+        EXPECT_TRUE(journal.keepForLater(1));
+    }
+    EXPECT_EQ(read(journalPathFor(state_)), old + "8");
+    Journal again;
+    const JournalStart start = startJournal(again, state_, 3, yes, nullptr);
+    EXPECT_EQ(start.replay, (std::vector<uint8_t>{'x', '6', 'N', '0', '8'}));
 }
 
 TEST(JournalStart, AJournalThatCannotBeWrittenIsSaid) {

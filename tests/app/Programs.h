@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Journal.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -98,6 +99,12 @@ inline ScreenLogFile readScreenLog(const std::string& path) {
 // How the session ended: the log's last line.
 inline std::string lastLine(const ScreenLogFile& log) {
     return log.lines.empty() ? "" : log.lines.back();
+}
+
+// How many keys the journal at path holds (none when there is none): read
+// as the game reads it, whichever state it belongs to.
+inline size_t keysInJournal(const std::string& path) {
+    return scanJournal(path, 0).keys.size();
 }
 
 inline std::u32string u32(std::string_view ascii) {

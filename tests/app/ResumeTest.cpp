@@ -2,7 +2,6 @@
 // house's turn, started again and resumed from its journal, hands over the same
 // state as a run that was never stopped.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -34,14 +33,9 @@ const std::string kKeys = std::string("x") +
                           "88"
                           "Q";
 
-long fileSize(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
-// Waits (boundedly) until the journal holds its header and `keys` keys.
+// Waits (boundedly) until the journal holds `keys` keys.
 bool journalHolds(const std::string& path, size_t keys) {
-    return eventually([&] { return fileSize(path) == static_cast<long>(10 + keys); });
+    return eventually([&] { return keysInJournal(path) == keys; });
 }
 
 class ResumeTest : public ::testing::TestWithParam<int> {
@@ -109,7 +103,7 @@ TEST_F(ResumeTest, DecliningStartsAfreshAndKeepsTheOldJournal) {
                                 dir_.file("keys"), "--out", dir_.file("fresh.state"), state});
     EXPECT_EQ(fresh.status, 0);
     EXPECT_NE(fresh.err.find("journal.old"), std::string::npos) << fresh.err;
-    EXPECT_EQ(readBytes(state + ".journal.old").size(), 10U + 5U);
+    EXPECT_EQ(keysInJournal(state + ".journal.old"), 5U);
     EXPECT_EQ(readBytes(dir_.file("fresh.state")), readBytes(dir_.file("whole.state")));
 }
 
@@ -124,7 +118,7 @@ TEST_F(ResumeTest, LeftWithEscEscAndResumedHandsOverTheSameState) {
                                 dir_.file("first"), "--out", dir_.file("left.state"), state});
     ASSERT_EQ(left.status, 0) << left.err;
     EXPECT_FALSE(exists(dir_.file("left.state"))) << "leaving writes no state";
-    EXPECT_EQ(readBytes(state + ".journal").size(), 10U + typed) << "without the ESC keys";
+    EXPECT_EQ(keysInJournal(state + ".journal"), typed) << "without the ESC keys";
 
     writeText(dir_.file("rest"), kKeys.substr(typed));
     const ProgramRun resumed =
@@ -145,7 +139,7 @@ TEST_F(ResumeTest, AJournalOfAnotherStateIsNeverReplayed) {
                                 dir_.file("keys"), "--out", dir_.file("o2"), state});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("belongs to another state"), std::string::npos) << run.err;
-    EXPECT_EQ(readBytes(state + ".journal.rejected").size(), 10U + 5U);
+    EXPECT_EQ(keysInJournal(state + ".journal.rejected"), 5U);
 }
 
 }  // namespace

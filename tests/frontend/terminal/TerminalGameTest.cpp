@@ -10,10 +10,12 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "MiniTerminal.h"
 #include "ScreenTestSupport.h"
 #include "TerminalSupport.h"
+#include "app/Journal.h"
 
 namespace seneschal::test {
 namespace {
@@ -523,10 +525,10 @@ bool cursorReaches(const TmuxSession& session, int x, int y) {
                       std::chrono::milliseconds(30));
 }
 
-// The keys the journal keeps, after its header.
+// The keys the journal keeps.
 std::string journalKeys(const std::string& demo) {
-    std::ifstream in(demo + "/game.state.journal", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const std::vector<uint8_t> keys = scanJournal(demo + "/game.state.journal", 0).keys;
+    return {keys.begin(), keys.end()};
 }
 
 // A click on a map cell walks the cursor there in digit keys, which the
