@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "platform/FileIo.h"
 #include "state/StateFile.h"
@@ -46,9 +44,6 @@ constexpr size_t kMaxJournalBytes = kHeaderSize + kMaxKeyBytes + kRoomBytes;
 constexpr uint8_t complementOf(uint8_t key) {
     return static_cast<uint8_t>(~key);
 }
-
-// How long the sync of a key waits after its screen.
-constexpr std::chrono::milliseconds kSyncGrace{1};
 
 // Whether fd is a file of a file system in memory (tmpfs), which a power cut
 // takes whole: there is nothing to sync it to.
@@ -406,13 +401,10 @@ uint8_t JournalKeyboard::readKey() {
     if (next_ < replay_.size()) return replay_[next_++];
     replaying_ = false;
     // The last key's screen goes out before its key goes to the disk: the
-    // player never waits for the disk.
-    if (screen_ != nullptr && journal_.syncPending()) {
-        screen_->present();
-        // The disk's work waits a moment, for the terminal to take the screen
-        // in: a key typed meanwhile waits that moment too.
-        std::this_thread::sleep_for(kSyncGrace);
-    }
+    // player never waits for the disk. (No pause comes between them: the
+    // terminal has the screen already, and a pause would cost the processor
+    // more than the disk's own work takes from the terminal.)
+    if (screen_ != nullptr && journal_.syncPending()) screen_->present();
     keep(journal_.sync());
     const uint8_t key = live_.readKey();
     keep(journal_.append(key));

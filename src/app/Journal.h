@@ -159,10 +159,9 @@ class JournalWatcher {
 [[nodiscard]] std::string journalLossReport(const Journal& journal);
 
 // The keyboard of a journalled phase: first the keys of a resumed journal, then
-// the live keys, each appended to the journal before the game acts on it. When
+// the live keys, each written to the journal before the game acts on it. When
 // the game asks for the next key, what the last one did is shown first (by
-// screen, where there is one to show) and the last key then made durable, a
-// moment later.
+// screen, where there is one to show) and the last key then made durable.
 class JournalKeyboard final : public Keyboard {
   public:
     JournalKeyboard(Keyboard& live, Journal& journal, std::span<const uint8_t> replay,
