@@ -36,13 +36,20 @@ void PreparedCodes::Table::fill(size_t size, Format format) {
     bytes_.shrink_to_fit();
 }
 
+template <typename Format>
+void PreparedCodes::Table::fill(size_t size, const Colours& wanted, Format format) {
+    fill(size, [&wanted, &format](std::string& out, int i) {
+        if (wanted.test(static_cast<size_t>(i))) format(out, i);
+    });
+}
+
 std::string_view PreparedCodes::Table::at(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= ends_.size()) return {};
     const uint32_t start = index == 0 ? 0 : ends_[static_cast<size_t>(index) - 1];
     return std::string_view(bytes_).substr(start, ends_[static_cast<size_t>(index)] - start);
 }
 
-PreparedCodes::PreparedCodes(TerminalCodes codes) : raw_(std::move(codes)) {
+PreparedCodes::PreparedCodes(TerminalCodes codes, const Colours& colours) : raw_(std::move(codes)) {
     rightOne = unpadded(raw_.rightOne);
     leftOne = unpadded(raw_.leftOne);
     plain = unpadded(raw_.plain);
@@ -57,11 +64,11 @@ PreparedCodes::PreparedCodes(TerminalCodes codes) : raw_(std::move(codes)) {
     scrollForward = unpadded(raw_.scrollForward);
     scrollReverse = unpadded(raw_.scrollReverse);
     deleteChar = unpadded(raw_.deleteChar);
-    const auto colours = [](const std::string& code) {
+    const auto colourCode = [](const std::string& code) {
         return [&code](std::string& out, int c) { appendCode(out, code, c); };
     };
-    foreground_.fill(raw_.foreground.empty() ? 0 : kColours, colours(raw_.foreground));
-    background_.fill(raw_.background.empty() ? 0 : kColours, colours(raw_.background));
+    foreground_.fill(raw_.foreground.empty() ? 0 : kColours, colours, colourCode(raw_.foreground));
+    background_.fill(raw_.background.empty() ? 0 : kColours, colours, colourCode(raw_.background));
     const auto palette = [](const std::string& code) {
         return [&code](std::string& out, int i) { appendCode(out, code, packedColour(i)); };
     };

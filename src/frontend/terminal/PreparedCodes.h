@@ -4,6 +4,7 @@
 // of a few bytes, with no formatting and no allocation.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@ class PreparedCodes {
     // Which of the display's 16 colours a direct colour 0xRRGGBB is; -1 for none.
     [[nodiscard]] static int paletteIndexOf(int packed);
 
-    explicit PreparedCodes(TerminalCodes codes);
+    // The colours a terminal may be sent, by number: where only some are ever
+    // sent, only those are formatted (each through terminfo's interpreter).
+    using Colours = std::bitset<kTableColours>;
+    explicit PreparedCodes(TerminalCodes codes, const Colours& colours = Colours().set());
 
     // Formats the codes whose parameters depend on the size.
     void setSize(int rows, int cols);
@@ -75,6 +79,9 @@ class PreparedCodes {
       public:
         template <typename Format>
         void fill(size_t size, Format format);
+        // Only the entries wanted; the others are empty.
+        template <typename Format>
+        void fill(size_t size, const Colours& wanted, Format format);
         [[nodiscard]] std::string_view at(int index) const;
 
       private:

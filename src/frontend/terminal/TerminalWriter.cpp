@@ -36,6 +36,19 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The terminal's colours that the looks use: the only ones the writer sends,
+// and so the only ones worth formatting at the start.
+PreparedCodes::Colours coloursOf(const Looks& looks) {
+    PreparedCodes::Colours used;
+    for (const Look& look : looks) {
+        for (const int colour : {look.foreground, look.background}) {
+            if (colour >= 0 && colour < PreparedCodes::kTableColours)
+                used.set(static_cast<size_t>(colour));
+        }
+    }
+    return used;
+}
+
 bool hasAttributes(const Look& look) {
     return look.bold || look.reverse || look.dim;
 }
@@ -44,7 +57,7 @@ bool hasAttributes(const Look& look) {
 
 TerminalWriter::TerminalWriter(TerminalCodes codes, const Looks& looks, bool utf8,
                                bool brightCursor)
-    : codes_(std::move(codes)),
+    : codes_(std::move(codes), coloursOf(looks)),
       looks_(looks),
       utf8_(utf8),
       brightCursor_(brightCursor && !codes_.brightCursor.empty()),
