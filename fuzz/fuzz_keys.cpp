@@ -27,6 +27,11 @@ using seneschal::KeyDecoder;
 
 void checkResult(const std::optional<DecodedKey>& k, bool fromEscapeOrDelay, size_t at) {
     if (!k) return;
+    if (k->kind == DecodedKey::Kind::view) {
+        // A view's byte is the number of its function key: F5, F6 or F9.
+        if (k->byte != 5 && k->byte != 6 && k->byte != 9) fail("a view of no function key", at);
+        return;
+    }
     if (k->kind != DecodedKey::Kind::key) {
         if (k->byte != 0) fail("a screenshot request or a click carries a byte", at);
         if (k->kind == DecodedKey::Kind::screenshot && (k->row != 0 || k->col != 0))
