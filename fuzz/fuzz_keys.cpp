@@ -1,7 +1,8 @@
 // The key decoder on any bytes from a terminal. The first input byte chooses
 // UTF-8 or not (its low bit), the second is the byte that stands for the ESC
 // delay passing; the rest are fed one at a time. Checked at every byte:
-//   - a key is never byte 0, and a screenshot request or a click carries no byte;
+//   - a key is never byte 0, a screenshot request or a click carries no byte,
+//     and a view carries the number of its function key (F5, F6, F9);
 //   - with nothing pending, a plain byte (1..126 but ESC) is its own key at
 //     once and leaves nothing pending, and Delete is Backspace;
 //   - the ESC key comes only from an ESC byte or from the delay;
