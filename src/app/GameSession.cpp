@@ -30,6 +30,7 @@
 #include "app/YearGate.h"
 #include "app/YearPlay.h"
 #include "app/YearReplay.h"
+#include "frontend/served/ServedFrontEnd.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
 #if SENESCHAL_HAVE_WINDOW
 #include "frontend/window/WindowFrontEnd.h"
@@ -438,6 +439,11 @@ std::optional<int> Session::orders() {
         keepTheOrders(journal, 0);
         sayWhereTheDemoIs();
         return endBySignal(stop.signal);
+    } catch (const ServedStop& stop) {
+        // The page closed or the server went: the next start resumes the turn.
+        closeDown();
+        keepTheOrders(journal, 0);
+        return endBySignal(stop.signal);
 #if SENESCHAL_HAVE_WINDOW
     } catch (const WindowClosed&) {
         closeDown();
@@ -659,6 +665,11 @@ std::optional<int> Session::stopAsked() {
         say("seneschal: stopped (" + std::string(::strsignal(stop.signal)) +
             ") with the game saved in " + place_.statePath + "; nothing more was played.");
         sayWhereTheDemoIs();
+        return endBySignal(stop.signal);
+    } catch (const ServedStop& stop) {
+        closeDown();
+        say("seneschal: the page went with the game saved in " + place_.statePath +
+            "; nothing more was played.");
         return endBySignal(stop.signal);
 #if SENESCHAL_HAVE_WINDOW
     } catch (const WindowClosed&) {

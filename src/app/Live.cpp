@@ -13,6 +13,7 @@
 #include "app/GameSession.h"
 #include "app/ResumeQuestion.h"
 #include "app/Seat.h"
+#include "app/ServedSeat.h"
 #include "frontend/audio/AudioSpeaker.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
 #if SENESCHAL_HAVE_WINDOW
@@ -202,7 +203,8 @@ class WindowSeat final : public Seat {
 
 #endif
 
-// Plays the state at statePath in the terminal or the window, for the whole game.
+// Plays the state at statePath in the terminal, the window or the web page, for
+// the whole game.
 int playOnSeat(const Options& options, const SessionPlace& place) {
     std::string error;
     // The game directory of the file the state is (its links followed), for
@@ -210,6 +212,10 @@ int playOnSeat(const Options& options, const SessionPlace& place) {
     const std::string resolved = resolveLinks(place.statePath, error);
     const std::string gameDirectory =
         gameDirectoryOf(resolved.empty() ? place.statePath : resolved);
+    if (options.served) {
+        ServedSeat seat(options);
+        return playSession(options, seat, place);
+    }
     if (options.window) {
 #if SENESCHAL_HAVE_WINDOW
         WindowSeat seat(options, gameDirectory);

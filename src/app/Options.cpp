@@ -23,6 +23,8 @@ const char* const kUsage =
     "  --window        play in a window of its own (SDL2) instead of the terminal:\n"
     "                  F11 or Alt-Enter for full screen, F12 saves a PNG picture\n"
     "  --quiet         no sound\n"
+    "  --served        play in a web page, through the socket that seneschal serve\n"
+    "                  gives the game it starts (see seneschal serve --help)\n"
     "  --wide          draw each cell of the page two columns wide, the shape of a\n"
     "                  40-column screen (the default where the terminal has 80\n"
     "                  columns, 84 with the frame)\n"
@@ -103,6 +105,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mode = Mode::headless;
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--served") {
+            o.served = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--wide" || a == "--narrow") {
@@ -199,8 +203,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         error = "--window is for live play, not --headless";
         return std::nullopt;
     }
+    if (o.served && (o.window || o.mode != Mode::play || !o.house)) {
+        error = "--served plays one house's turn (--house N) of a game of seneschal serve";
+        return std::nullopt;
+    }
     // The window's cells are always wide; the headless page has no terminal columns.
-    if (o.cells != CellWidth::automatic && (o.window || o.mode == Mode::headless)) {
+    if (o.cells != CellWidth::automatic && (o.window || o.served || o.mode == Mode::headless)) {
         error = "--wide and --narrow are for play in the terminal";
         return std::nullopt;
     }

@@ -22,7 +22,10 @@ struct Options {
     std::optional<int> house;
     bool quiet = false;   // --quiet: no sound
     bool window = false;  // --window: a window of its own, not the terminal
-    int level = 0;        // --level 1..4: how well the demo's computer houses play
+    // --served: in a web page, through the socket seneschal serve gave the
+    // process (its turns resumed from the journal without asking).
+    bool served = false;
+    int level = 0;  // --level 1..4: how well the demo's computer houses play
     // --wide, --narrow: the page's cells two terminal columns wide, or one
     // (else as wide as the terminal allows).
     CellWidth cells = CellWidth::automatic;

@@ -1,10 +1,16 @@
 // seneschal: the orders phase of the feudal-houses game.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "app/Headless.h"
+#include "app/Installation.h"
 #include "app/LeakCheck.h"
 #include "app/Live.h"
 #include "app/Options.h"
@@ -40,6 +46,17 @@ int main(int argc, char** argv) {
     // A file grown past the shell's limit (ulimit -f) is a write that fails,
     // said like a full disk, not a signal that kills the game mid-turn.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The game server is a program of its own beside this one, so that the
+    // game itself links no network library.
+    if (argc >= 2 && std::string_view(argv[1]) == "serve") {
+        const std::string server = ownDirectory() + "/seneschal-serve";
+        ::execv(server.c_str(), argv + 1);
+        std::fprintf(stderr,
+                     "seneschal: cannot start %s: %s (it is built where Boost and OpenSSL are "
+                     "found: the Debian packages libboost-dev and libssl-dev)\n",
+                     server.c_str(), std::strerror(errno));
+        return kExitUsage;
+    }
     std::string error;
     const auto options = parseOptions(argc, argv, error);
     if (!options) {

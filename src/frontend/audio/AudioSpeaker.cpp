@@ -25,7 +25,23 @@ class LiveSpeaker final : public Speaker {
     TimedSpeaker timed_;
 };
 
+// The timed speaker on the real clock, sounding through a sink it does not own.
+class SpeakerOn final : public Speaker {
+  public:
+    SpeakerOn(ToneSink& sink, Presenter* presenter) : timed_(clock_, &sink, presenter) {}
+    void tone(int hz, double ticks) override { timed_.tone(hz, ticks); }
+    void tune(std::string_view text) override { timed_.tune(text); }
+
+  private:
+    SteadySpeakerClock clock_;
+    TimedSpeaker timed_;
+};
+
 }  // namespace
+
+std::unique_ptr<Speaker> makeSpeakerOn(ToneSink& sink, Presenter* presenter) {
+    return std::make_unique<SpeakerOn>(sink, presenter);
+}
 
 std::unique_ptr<ToneSink> openToneSink(bool quiet) {
     if (quiet) return nullptr;

@@ -114,8 +114,4 @@ class WindowFrontEnd final : public LiveFrontEnd {
     KeyQueue queue_;
 };
 
-// The cursor's blink, as a colour text display's: lit for 8 frames of the
-// display's 70 a second, dark for 8.
-inline constexpr std::chrono::microseconds kCursorBlinkHalf{114286};
-
 }  // namespace seneschal

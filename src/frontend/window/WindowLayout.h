@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "frontend/window/Glyphs.h"
@@ -21,6 +22,10 @@ inline constexpr int kPageHeight = kScreenRows * kCellHeight;
 // The picture at scale 1: the page and its border.
 inline constexpr int kPictureWidth = kPageWidth + 2 * kBorderWidth;
 inline constexpr int kPictureHeight = kPageHeight + 2 * kBorderHeight;
+
+// The cursor's blink, as a colour text display's: lit for 8 frames of the
+// display's 70 a second, dark for 8.
+inline constexpr std::chrono::microseconds kCursorBlinkHalf{114286};
 
 struct PageCell {
     int row = 0;  // both from 1

@@ -1,0 +1,23 @@
+# Turns text files into C++ string views, for files a program serves from
+# itself: cmake -DOUTPUT=file.cpp -DHEADER=name.h -DNAMES="kName=path;..." -P EmbedText.cmake
+set(code "// Made by the build from the files named below; edit those.\n#include \"${HEADER}\"\n\nnamespace seneschal {\n\n")
+foreach(pair ${NAMES})
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 path)
+  file(READ "${path}" text)
+  # Raw string literals hold at most 64 KiB of text in some compilers: one a piece.
+  set(pieces "")
+  string(LENGTH "${text}" length)
+  set(at 0)
+  while(at LESS length)
+    string(SUBSTRING "${text}" ${at} 8000 piece)
+    string(APPEND pieces "R\"seneschal(${piece})seneschal\"\n")
+    math(EXPR at "${at} + 8000")
+  endwhile()
+  get_filename_component(file "${path}" NAME)
+  string(APPEND code "// ${file}\nconst std::string_view ${name} =\n${pieces};\n\n")
+endforeach()
+string(APPEND code "}  // namespace seneschal\n")
+file(WRITE "${OUTPUT}.new" "${code}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)

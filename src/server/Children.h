@@ -1,0 +1,31 @@
+// The programs the server starts, never through a shell: a house's turn
+// (seneschal --served --house N, on a sequenced socket at descriptor 3),
+// seneschal --whose-turn to pass deadlines and play a year whose orders are
+// in, and seneschal-state to make a new game. Their standard input is
+// /dev/null; what they say goes to the server's own output, the
+// administrator's log.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace seneschal {
+
+struct Child {
+    pid_t pid = 0;    // 0 when it could not be started (error says why)
+    int socket = -1;  // the server's end of a turn's socket
+    std::string error;
+};
+
+// Starts program with its arguments.
+[[nodiscard]] Child startProgram(const std::string& program, const std::vector<std::string>& args);
+// Starts house's turn of the state at statePath in the web page.
+[[nodiscard]] Child startTurn(const std::string& seneschal, const std::string& statePath,
+                              int house);
+// Starts a program and waits for it; its exit status, or -1.
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               std::string& error);
+
+}  // namespace seneschal
