@@ -86,6 +86,14 @@ class HouseTurns : public ::testing::Test {
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     }
+    // The dump without the time the turn was given, which two runs a second
+    // apart give differently.
+    std::string dumpUntimed(const std::string& path) {
+        std::string text = dump(path);
+        const size_t at = text.find("\nraw turnSince ");
+        if (at != std::string::npos) text.erase(at, text.find('\n', at + 1) - at);
+        return text;
+    }
     std::string raw(const std::string& name) {
         const std::vector<std::string> lines = linesOf(dump(state_), "raw " + name + " ");
         return lines.empty() ? "" : lines.front().substr(4 + name.size() + 3);
@@ -211,7 +219,7 @@ TEST_F(HouseTurns, ATurnCutOffGoesOnFromItsOwnJournal) {
     r = play(1, kAlphaKeys.substr(3), {"--journal", "--resume"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lastLogLine(), "=== next house 3");
-    EXPECT_EQ(dump(state_), dump(uncut));
+    EXPECT_EQ(dumpUntimed(state_), dumpUntimed(uncut));
     EXPECT_EQ(readBytes(state_ + ".house1.journal").size(), 0U) << "removed once handed on";
 }
 
