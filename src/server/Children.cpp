@@ -27,6 +27,10 @@ Child spawn(const std::string& program, const std::vector<std::string>& args, in
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (socketFd >= 0) posix_spawn_file_actions_adddup2(&actions, socketFd, kServedSocket);
+    // Nothing else of the server's: Asio opens its sockets without
+    // close-on-exec, and a turn holding the listening socket or other players'
+    // connections would keep them open after the server closed them.
+    posix_spawn_file_actions_addclosefrom_np(&actions, socketFd >= 0 ? kServedSocket + 1 : 3);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // The server's signals stay its own: the child starts with the usual ones.

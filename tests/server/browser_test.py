@@ -240,6 +240,34 @@ def fake_socket(packet):
 """ % base64.b64encode(packet).decode()
 
 
+# ---- processes
+
+def turn_processes(server):
+    """The processes the server (through seneschal serve's exec) started."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == server:
+            found.append(int(entry))
+    return found
+
+
+def descriptors(pid):
+    out = []
+    for fd in sorted(os.listdir(f"/proc/{pid}/fd"), key=int):
+        try:
+            out.append((fd, os.readlink(f"/proc/{pid}/fd/{fd}")))
+        except OSError:
+            pass
+    return out
+
+
 def main():
     work = tempfile.mkdtemp(prefix="seneschal-browser-")
     games = os.path.join(work, "games")
@@ -297,6 +325,14 @@ def main():
         time.sleep(0.5)
         before = tab.picture()
 
+        # The turn's process holds no socket of the server's but its own:
+        # not the listening one, nor any page's connection.
+        turns = turn_processes(server.pid)
+        assert len(turns) == 1, turns
+        sockets = [fd for fd, target in descriptors(turns[0]) if target.startswith("socket:")]
+        assert sockets == ["3"], sockets
+        print("ok: a turn holds its own socket alone")
+
         # A second tab of the house is told that it is played elsewhere.
         second = Tab(browser, base + "#" + links[0])
         wait_for("played elsewhere", lambda: "elsewhere" in (
@@ -347,7 +383,7 @@ def main():
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
-    print("browser test: 6 passed, 0 failed")
+    print("browser test: 7 passed, 0 failed")
 
 
 if __name__ == "__main__":
