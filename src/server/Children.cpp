@@ -17,7 +17,8 @@ namespace seneschal {
 
 namespace {
 
-Child spawn(const std::string& program, const std::vector<std::string>& args, int socketFd) {
+Child spawn(const std::string& program, const std::vector<std::string>& args, int socketFd,
+            bool toLog) {
     Child child;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -26,6 +27,7 @@ Child spawn(const std::string& program, const std::vector<std::string>& args, in
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (toLog) posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     if (socketFd >= 0) posix_spawn_file_actions_adddup2(&actions, socketFd, kServedSocket);
     // Nothing else of the server's: Asio opens its sockets without
     // close-on-exec, and a turn holding the listening socket or other players'
@@ -54,8 +56,8 @@ Child spawn(const std::string& program, const std::vector<std::string>& args, in
 
 }  // namespace
 
-Child startProgram(const std::string& program, const std::vector<std::string>& args) {
-    return spawn(program, args, -1);
+Child startProgram(const std::string& program, const std::vector<std::string>& args, bool toLog) {
+    return spawn(program, args, -1, toLog);
 }
 
 Child startTurn(const std::string& seneschal, const std::string& statePath, int house) {
@@ -73,7 +75,7 @@ Child startTurn(const std::string& seneschal, const std::string& statePath, int 
         ::close(ends[1]);
     }
     Child child =
-        spawn(seneschal, {"--served", "--house", std::to_string(house), statePath}, theirs);
+        spawn(seneschal, {"--served", "--house", std::to_string(house), statePath}, theirs, true);
     ::close(theirs);
     if (child.pid == 0) {
         ::close(ends[0]);

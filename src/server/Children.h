@@ -2,8 +2,9 @@
 // (seneschal --served --house N, on a sequenced socket at descriptor 3),
 // seneschal --whose-turn to pass deadlines and play a year whose orders are
 // in, and seneschal-state to make a new game. Their standard input is
-// /dev/null; what they say goes to the server's own output, the
-// administrator's log.
+// /dev/null. What the server's children say goes to its standard error, the
+// administrator's log beside its own lines, never to its standard output,
+// which a caller may read only the first line of (the address).
 #pragma once
 
 #include <sys/types.h>
@@ -19,8 +20,9 @@ struct Child {
     std::string error;
 };
 
-// Starts program with its arguments.
-[[nodiscard]] Child startProgram(const std::string& program, const std::vector<std::string>& args);
+// Starts program with its arguments; with toLog, its output goes to the log.
+[[nodiscard]] Child startProgram(const std::string& program, const std::vector<std::string>& args,
+                                 bool toLog = false);
 // Starts house's turn of the state at statePath in the web page.
 [[nodiscard]] Child startTurn(const std::string& seneschal, const std::string& statePath,
                               int house);

@@ -343,7 +343,7 @@ void Hub::refresh(Room& r, bool reread) {
     if (settle) {
         if (r.settledAt.tv_sec == r.seen.tv_sec && r.settledAt.tv_nsec == r.seen.tv_nsec) return;
         r.settledAt = r.seen;
-        const Child child = startProgram(config_.seneschal, {"--whose-turn", r.statePath});
+        const Child child = startProgram(config_.seneschal, {"--whose-turn", r.statePath}, true);
         if (child.pid == 0) return log(child.error);
         r.pid = child.pid;
         r.playing = 0;

@@ -377,13 +377,23 @@ def main():
         wait_for("house 2's page", lambda: other.js("window.screensSeen") >= 1)
         wait_for("house 1 waits", lambda: tab.title() != "Seneschal - your turn")
         print("ok: a turn typed and clicked, and the next house told live")
+
+        # What the turns said went to the log: the server's output is its
+        # address alone, so that a caller who reads only that never stops a turn.
+        os.set_blocking(server.stdout.fileno(), False)
+        try:
+            said = os.read(server.stdout.fileno(), 4096)
+        except BlockingIOError:
+            said = b""
+        assert said == b"", said
+        print("ok: the turns speak to the log, not the server's output")
     finally:
         if browser:
             browser.close()
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
-    print("browser test: 7 passed, 0 failed")
+    print("browser test: 8 passed, 0 failed")
 
 
 if __name__ == "__main__":
