@@ -282,6 +282,12 @@
     Home: '7', End: '1', PageUp: '9', PageDown: '3',
     Escape: '\x1b', Enter: '\r', Tab: '\t', Backspace: '\b',
   };
+  // The view keys, by their function key's number: the last year, the
+  // chronicle, a pact offered taken.
+  const viewKeys = { F5: 5, F6: 6, F9: 9 };
+  function askForView(key) {
+    if (playing) send(new Uint8Array(['V'.charCodeAt(0), key]));
+  }
   function fullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(() => {});
@@ -296,7 +302,8 @@
     wakeAudio();
     if (e.key === 'F11' || (e.altKey && e.key === 'Enter')) { e.preventDefault(); fullScreen(); return; }
     if (e.key === 'F12') { e.preventDefault(); picture(); return; }
-    if (e.key === 'F5') { e.preventDefault(); if (playing) send(new Uint8Array(['V'.charCodeAt(0)])); return; }
+    const view = viewKeys[e.key];
+    if (view) { e.preventDefault(); askForView(view); return; }
     if (!playing || e.isComposing) return;
     if (e.ctrlKey || e.metaKey || (e.altKey && !e.getModifierState('AltGraph'))) return;
     let text = null;
@@ -321,11 +328,8 @@
   document.getElementById('escape').addEventListener('click', () => { wakeAudio(); if (playing) sendKeys('\x1b'); canvas.focus(); });
   document.getElementById('full').addEventListener('click', () => { fullScreen(); canvas.focus(); });
   document.getElementById('picture').addEventListener('click', picture);
-  document.getElementById('view').addEventListener('click', () => {
-    wakeAudio();
-    if (playing) send(new Uint8Array(['V'.charCodeAt(0)]));
-    canvas.focus();
-  });
+  document.getElementById('lastYear').addEventListener('click', () => { wakeAudio(); askForView(5); canvas.focus(); });
+  document.getElementById('chronicle').addEventListener('click', () => { wakeAudio(); askForView(6); canvas.focus(); });
 
   connect();
 })();

@@ -575,6 +575,7 @@ void Session::showEnd(const std::string& standings) {
         seat_.speaker().tune(kEndFanfare);
         (void)screen.readKey();
     } catch (const TerminalStop&) {
+    } catch (const ServedStop&) {  // the page closed on the end: the game is saved
 #if SENESCHAL_HAVE_WINDOW
     } catch (const WindowClosed&) {
 #endif

@@ -122,8 +122,12 @@ TEST(ServedWire, ThePagesPacketsAreReadAndTheBadOnesRefused) {
         {"Aabc-_XYZ09", true},
         {"Aab/c", false},  // a secret is no path
         {"Aab c", false},
-        {"V", true},
-        {"Vx", false},
+        {"V\x05", true},
+        {"V\x06", true},
+        {"V\x09", true},
+        {"V\x07", false},  // no view
+        {"V", false},
+        {"V\x05\x05", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readPagePacket(bytesOf(c.packet)).has_value(), c.read) << c.packet;

@@ -367,6 +367,16 @@ def main():
         assert tab.js("window.notReloaded") is True
         print("ok: F5 is the view key, not a reload")
 
+        # The chronicle's button does what F6 does: the chronicle's page, and
+        # any other key back to the map as it was.
+        shown = tab.js("window.screensSeen")
+        tab.js("document.getElementById('chronicle').click()")
+        wait_for("the chronicle", lambda: tab.js("window.screensSeen") > shown)
+        assert not same_as_before()
+        tab.type("x")
+        wait_for("the map again", same_as_before)
+        print("ok: the chronicle's button shows the chronicle")
+
         # A click on the map walks the cursor there; Q ends the turn, and the
         # other house's page says at once that its turn has come.
         clicks = tab.js("window.screensSeen")
@@ -393,7 +403,7 @@ def main():
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
-    print("browser test: 8 passed, 0 failed")
+    print("browser test: 9 passed, 0 failed")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """The game server's WebSocket as a hostile client sees it, on loopback: an
 origin not the server's refused, a link of no game refused, a message over
 64 bytes or more than 50 in a second closing the connection, and a client
-that keeps to the limits served.
+that keeps to the limits served; and a page closed on the game's end.
 
 Usage: protocol_test.py SENESCHAL_BIN
 """
@@ -72,6 +72,19 @@ def closed(s):
             return True
 
 
+def children(parent):
+    """The processes whose parent is parent (the server's turns)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                if int(f.read().rsplit(")", 1)[1].split()[1]) == parent:
+                    found.append(int(entry))
+        except (OSError, ValueError, IndexError):
+            pass
+    return found
+
+
 def main():
     work = tempfile.mkdtemp(prefix="seneschal-protocol-")
     games = os.path.join(work, "games")
@@ -79,8 +92,15 @@ def main():
     made = subprocess.run([SENESCHAL, "serve", "new", "--games", games, "duel", "--houses", "2",
                            "--seed", "3"], capture_output=True, text=True, check=True).stdout
     links = [line.split("#", 1)[1] for line in made.splitlines() if line.startswith("house ")]
+    # A game of one year, against a computer house: its end comes at the first year.
+    made = subprocess.run([SENESCHAL, "serve", "new", "--games", games, "last", "--houses", "2",
+                           "--players", "1", "--years", "1", "--seed", "3"],
+                          capture_output=True, text=True, check=True).stdout
+    last = [line.split("#", 1)[1] for line in made.splitlines() if line.startswith("house ")]
+    log_path = os.path.join(work, "server.log")
+    log = open(log_path, "w")
     server = subprocess.Popen([SENESCHAL, "serve", "--games", games, "--listen", "127.0.0.1:0"],
-                              stdout=subprocess.PIPE, text=True)
+                              stdout=subprocess.PIPE, stderr=log, text=True)
     passed = 0
     try:
         port = int(server.stdout.readline().strip().rsplit(":", 1)[1].rstrip("/"))
@@ -139,9 +159,36 @@ def main():
         assert screens >= 2, screens
         passed += 1
         print("ok: a client within the limits is served")
+
+        # The last year's end shown in the page, and the page closed on it:
+        # the turn's process ends as it would at a terminal, the game saved.
+        s, _ = connect(port, own)
+        send(s, b"A" + last[0].encode())
+        s.settimeout(30)
+        while receive(s)[1][:1] != b"S":
+            pass
+        for key in (b" ", b"Q"):
+            send(s, b"K" + key)
+            time.sleep(0.1)
+        while True:
+            message = receive(s)
+            assert message is not None, "closed before the end"
+            if message[1][:1] == b"H" and b"The end of the game" in message[1]:
+                break
+        s.close()
+        end = time.time() + 60
+        while children(server.pid) and time.time() < end:
+            time.sleep(0.05)
+        assert not children(server.pid), "the turn did not end"
+        with open(log_path) as f:
+            said = f.read()
+        assert "unexpected error" not in said, said
+        passed += 1
+        print("ok: a page closed on the game's end ends its turn cleanly")
     finally:
         server.terminate()
         server.wait()
+        log.close()
         shutil.rmtree(work, ignore_errors=True)
     print(f"protocol test: {passed} passed, 0 failed")
 

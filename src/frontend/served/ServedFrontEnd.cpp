@@ -130,7 +130,7 @@ void ServedFrontEnd::take(std::span<const uint8_t> bytes) {
         const size_t n = keysOfText(packet->text, keys);
         (void)queue_.pushAll(std::span(keys).first(n));
     } else if (packet->kind == PagePacket::Kind::view) {
-        askForView();
+        if (const std::optional<ViewKey> view = viewKeyOf(packet->functionKey)) askForView(*view);
     } else if (packet->kind == PagePacket::Kind::click) {
         // A walk starts from where the cursor waits: not while keys are on their way.
         const std::optional<CommandWait>& wait = display_.commandWait();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/LiveFrontEnd.h"
 #include "platform/Cp437.h"
 
 namespace seneschal {
@@ -147,8 +148,6 @@ bool applyScreen(std::span<const uint8_t> packet, ServedScreen& screen) {
 }
 
 std::optional<PagePacket> readPagePacket(std::span<const uint8_t> packet) {
-    if (packet.size() == 1 && packet[0] == kViewPacket)
-        return PagePacket{PagePacket::Kind::view, {}, 0, 0};
     if (packet.size() < 2 || packet.size() > kLongestPagePacket) return std::nullopt;
     const std::string_view rest(reinterpret_cast<const char*>(packet.data()) + 1,
                                 packet.size() - 1);
@@ -161,16 +160,19 @@ std::optional<PagePacket> readPagePacket(std::span<const uint8_t> packet) {
                 })) {
                 return std::nullopt;
             }
-            return PagePacket{PagePacket::Kind::secret, rest, 0, 0};
+            return PagePacket{PagePacket::Kind::secret, rest, 0, 0, 0};
         case kKeysPacket:
             if (!wellFormedUtf8(rest)) return std::nullopt;
-            return PagePacket{PagePacket::Kind::keys, rest, 0, 0};
+            return PagePacket{PagePacket::Kind::keys, rest, 0, 0, 0};
         case kClickPacket:
             if (packet.size() != 3 || packet[1] < 1 || packet[1] > kScreenRows || packet[2] < 1 ||
                 packet[2] > kScreenCols) {
                 return std::nullopt;
             }
-            return PagePacket{PagePacket::Kind::click, {}, packet[1], packet[2]};
+            return PagePacket{PagePacket::Kind::click, {}, packet[1], packet[2], 0};
+        case kViewPacket:
+            if (packet.size() != 2 || !viewKeyOf(packet[1])) return std::nullopt;
+            return PagePacket{PagePacket::Kind::view, {}, 0, 0, packet[1]};
         default:
             return std::nullopt;
     }

@@ -20,8 +20,9 @@
 //     'K' keys typed, as UTF-8: characters the display has, and the
 //         controls ESC, Enter, Tab and Backspace.
 //     'C' a click on the page's cell at row, column (one byte each, from 1).
-//     'V' the view key (F5, which the browser keeps for reloading, or the
-//         page's button): that byte alone.
+//     'V' a view key: its function key's number, one byte (5 the last year,
+//         6 the chronicle, 9 a pact offered taken), from the key or the
+//         page's buttons for the keys that the browser keeps (F5, F6).
 #pragma once
 
 #include <array>
@@ -78,6 +79,7 @@ struct PagePacket {
     std::string_view text;  // the secret, or the keys' UTF-8
     int row = 0;            // a click's cell
     int col = 0;
+    int functionKey = 0;  // a view key's number
 };
 
 // The page's packet, or nothing for one that may not be sent (too long,
