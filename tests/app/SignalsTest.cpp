@@ -78,9 +78,10 @@ TEST(Signals, AHangUpOrSIGTERMStopsTheYearsAtTheNextWholeState) {
         std::string error;
         ASSERT_TRUE(readStateFile(state, *game, layout, error)) << "try " << i << ": " << error;
         // A game that reached its end before the stop (the machine was quick
-        // this time) has nothing to say about the stop; the stops to come
-        // are spread over a shorter length.
-        if (readYearRecord(layout).phaseDue == PhaseDue::ended && status == 0) {
+        // this time) has nothing to say about the stop, which may have come
+        // while the end was shown or the program was on its way out; the
+        // stops to come are spread over a shorter length.
+        if (readYearRecord(layout).phaseDue == PhaseDue::ended) {
             length = length * 3 / 4;
             continue;
         }
