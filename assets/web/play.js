@@ -190,6 +190,8 @@
     playing = on;
     canvas.style.display = on ? 'block' : 'none';
     waiting.style.display = on ? 'none' : 'block';
+    // The turn's words last as long as its screens.
+    if (!on) for (const id of ['heading', 'hint', 'warning']) setText(id, '');
     if (on) canvas.focus();
     fit();
   }
@@ -230,6 +232,18 @@
       if (h.house === status.due) row.className = 'due';
       for (const t of [h.name + (h.house === house ? ' (yours)' : ''), h.fallen ? 'fallen' : h.player ? 'player' : 'computer',
         h.total, h.strength, h.fief]) row.insertCell().textContent = t;
+    }
+    // The house's own chronicle of its last years, the newest first: its
+    // news in words, as its vassals could know them.
+    say('h3', `The chronicle of ${houseName(house)}`);
+    const lines = message.chronicle || [];
+    if (!lines.length) say('p', 'Nothing is told yet: the first year played tells it.');
+    const told = say('div', '');
+    told.id = 'chronicle-text';
+    for (const line of lines) {
+      const e = told.appendChild(document.createElement('p'));
+      e.textContent = line.text;
+      if (line.heading) e.className = 'year';
     }
   }
 

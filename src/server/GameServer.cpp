@@ -19,6 +19,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 
+#include "app/YearBook.h"
 #include "frontend/served/ServedWire.h"
 #include "server/Children.h"
 #include "server/GameFolder.h"
@@ -111,8 +112,17 @@ struct Room {
     std::array<uint8_t, kLongestScreenPacket + 1> packet{};
     GameStatus status;
     timespec seen{};            // the state's time of change when status was read
+    timespec bookSeen{};        // the record of the years', written after the state
     timespec settledAt{-1, 0};  // when --whose-turn last ran on it, to run it once a change
 };
+
+// When the record of the years beside the game's state last changed; zero
+// while there is none.
+timespec bookChange(const Room& r) {
+    struct stat info {};
+    if (::stat(yearBookPathFor(r.statePath).c_str(), &info) != 0) return timespec{};
+    return info.st_mtim;
+}
 
 class Hub {
   public:
@@ -322,13 +332,16 @@ void Hub::sendStatus(Room& r, PlaySession& session) {
     session.sendText(
         "{\"house\":" + std::to_string(session.seat.house) + ",\"game\":" + jsonString(r.name) +
         ",\"busy\":" + (r.pid != 0 && r.playing != session.seat.house ? "true" : "false") +
-        ",\"status\":" + (r.status.readable ? r.status.json : "null") + "}");
+        ",\"status\":" + (r.status.readable ? r.status.json : "null") + ",\"chronicle\":" +
+        (r.status.readable ? r.status.chronicles[static_cast<size_t>(session.seat.house)] : "[]") +
+        "}");
 }
 
 void Hub::refresh(Room& r, bool reread) {
     if (reread) {
         struct stat info {};
         if (::stat(r.statePath.c_str(), &info) == 0) r.seen = info.st_mtim;
+        r.bookSeen = bookChange(r);
         r.status = readGameStatus(r.statePath);
         if (!r.status.readable) log(r.name + ": " + r.status.error);
     }
@@ -413,8 +426,10 @@ void Hub::sweep() {
         if (r.pid != 0) continue;
         struct stat info {};
         if (::stat(r.statePath.c_str(), &info) != 0) continue;
-        const bool changed =
-            info.st_mtim.tv_sec != r.seen.tv_sec || info.st_mtim.tv_nsec != r.seen.tv_nsec;
+        const timespec book = bookChange(r);
+        const bool changed = info.st_mtim.tv_sec != r.seen.tv_sec ||
+                             info.st_mtim.tv_nsec != r.seen.tv_nsec ||
+                             book.tv_sec != r.bookSeen.tv_sec || book.tv_nsec != r.bookSeen.tv_nsec;
         refresh(r, changed);
     }
     sweeper_.expires_after(kSweepEvery);

@@ -1,9 +1,12 @@
 #include "server/GameStatus.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/HouseTurns.h"
+#include "app/YearBook.h"
 #include "app/YearGate.h"
+#include "platform/Cp437.h"
 #include "state/StateFile.h"
 #include "state/TurnFields.h"
 #include "state/YearFields.h"
@@ -28,6 +31,48 @@ std::string jsonString(const std::string& text) {
     }
     return out + "\"";
 }
+
+namespace {
+
+std::string utf8OfCp437(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        char bytes[4];
+        const int n = encodeUtf8(cp437ToUnicode[static_cast<unsigned char>(c)], bytes);
+        out.append(bytes, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+// Each house's last years of the chronicle, newest first; none where the
+// record cannot be read (the game goes on without it).
+void readChronicles(const std::string& statePath, int houses, GameStatus& status) {
+    YearBook book;
+    std::string error;
+    const bool read = readYearBook(statePath, book, error);
+    for (int house = 1; house <= kMaxHouses; ++house) {
+        std::string json = "[";
+        if (read && house <= houses) {
+            const std::vector<const ChronicleLine*> lines = chronicleOf(book, house);
+            const int newest = lines.empty() ? 0 : lines.back()->gameYear;
+            // The years from the newest back, each in its own order.
+            size_t shown = 0;
+            for (int year = newest; year > newest - kChronicleYearsShown && year > 0; --year) {
+                for (const ChronicleLine* line : lines) {
+                    if (line->gameYear != year || shown == kChronicleLinesShown) continue;
+                    const bool heading = line->text == "Year " + std::to_string(year);
+                    json += (shown++ == 0 ? "" : ",");
+                    json += "{\"year\":" + std::to_string(year) +
+                            ",\"text\":" + jsonString(utf8OfCp437(line->text)) +
+                            ",\"heading\":" + (heading ? "true" : "false") + "}";
+                }
+            }
+        }
+        status.chronicles[static_cast<size_t>(house)] = json + "]";
+    }
+}
+
+}  // namespace
 
 GameStatus readGameStatus(const std::string& statePath) {
     GameStatus status;
@@ -65,6 +110,7 @@ GameStatus readGameStatus(const std::string& statePath) {
                 ",\"fief\":" + std::to_string(game->fief[h]) + "}";
     }
     status.json = json + "]}";
+    readChronicles(statePath, housesInPlay(*game), status);
     return status;
 }
 

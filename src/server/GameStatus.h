@@ -1,10 +1,15 @@
 // What the server knows of a game at a moment, read from its state file each
 // time it may have changed: whose move it is, the deadline, the houses'
-// standings; and the same as the text the page shows while it waits.
+// standings; and the same as the text the page shows while it waits, with
+// each house's chronicle of the last years from the record of the years, for
+// that house's page alone.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "state/GameState.h"
 
 namespace seneschal {
 
@@ -16,9 +21,16 @@ struct GameStatus {
     int due = 0;           // the player house whose turn it is, 0 for none
     int64_t deadline = 0;  // when that turn passes, 0 for never
     std::string json;      // for the page: {"year":..,"due":..,"houses":[..]}
+    // By house: [{"year":..,"text":..,"heading":..},..], the newest year first.
+    std::array<std::string, kHouseSlots> chronicles;
 };
 
-// The state at path, read.
+// How much of a house's chronicle the waiting page shows: its last years, at
+// most so many lines.
+inline constexpr int kChronicleYearsShown = 3;
+inline constexpr size_t kChronicleLinesShown = 120;
+
+// The state at path, read, and the record of the years beside it.
 [[nodiscard]] GameStatus readGameStatus(const std::string& statePath);
 
 // The text as a JSON string, quotes included.

@@ -388,6 +388,21 @@ def main():
         wait_for("house 1 waits", lambda: tab.title() != "Seneschal - your turn")
         print("ok: a turn typed and clicked, and the next house told live")
 
+        # House 2 ends its turn: the year is played, house 1's next turn
+        # begins, and house 2's page, waiting, tells its own chronicle.
+        wait_for("house 1's chronicle, empty", lambda: "Nothing is told yet" in (
+            tab.js("document.getElementById('waiting').textContent") or ""))
+        other.type(" ")
+        time.sleep(0.3)
+        other.type("Q")
+        waiting = lambda: other.js("document.getElementById('waiting').textContent") or ""
+        wait_for("house 2's chronicle", lambda: "Year 1" in waiting())
+        told = waiting()
+        own = other.js("document.querySelector('#waiting h2').textContent.split(', year')[0]")
+        assert "The chronicle of " + own in told, told
+        wait_for("house 1's next turn", lambda: tab.title() == "Seneschal - your turn")
+        print("ok: the waiting page tells the house's chronicle")
+
         # What the turns said went to the log: the server's output is its
         # address alone, so that a caller who reads only that never stops a turn.
         os.set_blocking(server.stdout.fileno(), False)
@@ -403,7 +418,7 @@ def main():
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
-    print("browser test: 9 passed, 0 failed")
+    print("browser test: 10 passed, 0 failed")
 
 
 if __name__ == "__main__":
