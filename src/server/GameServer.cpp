@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -329,12 +330,12 @@ void Hub::forward(PlaySession& session, std::span<const uint8_t> packet) {
 }
 
 void Hub::sendStatus(Room& r, PlaySession& session) {
+    const std::string& chronicle = r.status.chronicles[static_cast<size_t>(session.seat.house)];
     session.sendText(
         "{\"house\":" + std::to_string(session.seat.house) + ",\"game\":" + jsonString(r.name) +
         ",\"busy\":" + (r.pid != 0 && r.playing != session.seat.house ? "true" : "false") +
-        ",\"status\":" + (r.status.readable ? r.status.json : "null") + ",\"chronicle\":" +
-        (r.status.readable ? r.status.chronicles[static_cast<size_t>(session.seat.house)] : "[]") +
-        "}");
+        ",\"status\":" + (r.status.readable ? r.status.json : "null") +
+        ",\"chronicle\":" + (chronicle.empty() ? "[]" : chronicle) + "}");
 }
 
 void Hub::refresh(Room& r, bool reread) {
@@ -342,7 +343,9 @@ void Hub::refresh(Room& r, bool reread) {
         struct stat info {};
         if (::stat(r.statePath.c_str(), &info) == 0) r.seen = info.st_mtim;
         r.bookSeen = bookChange(r);
-        r.status = readGameStatus(r.statePath);
+        const bool watched = std::any_of(r.seats.begin(), r.seats.end(),
+                                         [](const auto& seat) { return !seat.expired(); });
+        r.status = readGameStatus(r.statePath, watched);
         if (!r.status.readable) log(r.name + ": " + r.status.error);
     }
     if (reread) {

@@ -74,7 +74,7 @@ void readChronicles(const std::string& statePath, int houses, GameStatus& status
 
 }  // namespace
 
-GameStatus readGameStatus(const std::string& statePath) {
+GameStatus readGameStatus(const std::string& statePath, bool chronicles) {
     GameStatus status;
     auto game = std::make_unique<GameState>();
     StateFileLayout layout;
@@ -110,7 +110,7 @@ GameStatus readGameStatus(const std::string& statePath) {
                 ",\"fief\":" + std::to_string(game->fief[h]) + "}";
     }
     status.json = json + "]}";
-    readChronicles(statePath, housesInPlay(*game), status);
+    if (chronicles) readChronicles(statePath, housesInPlay(*game), status);
     return status;
 }
 

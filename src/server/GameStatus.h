@@ -30,8 +30,9 @@ struct GameStatus {
 inline constexpr int kChronicleYearsShown = 3;
 inline constexpr size_t kChronicleLinesShown = 120;
 
-// The state at path, read, and the record of the years beside it.
-[[nodiscard]] GameStatus readGameStatus(const std::string& statePath);
+// The state at path, read, and with chronicles the record of the years beside
+// it (only for a game with a page open: the server holds nothing more of the rest).
+[[nodiscard]] GameStatus readGameStatus(const std::string& statePath, bool chronicles);
 
 // The text as a JSON string, quotes included.
 [[nodiscard]] std::string jsonString(const std::string& text);
