@@ -346,6 +346,8 @@ def main():
         tab.close()
         journal = os.path.join(games, "duel", "game.state.house1.journal")
         wait_for("the journal", lambda: os.path.exists(journal))
+        # The turn's process gone: the server has let the house's seat go.
+        wait_for("the turn's end", lambda: not turn_processes(server.pid))
         tab = Tab(browser, base + "#" + links[0])
         wait_for("the turn again", lambda: tab.js("window.screensSeen") >= 1)
 
