@@ -141,8 +141,8 @@ bool moveHouseOneStep(Year& year, int house) {
 }
 
 void startMovement(Year& year) {
-    const GameState& game = year.game;
-    const VassalTable& t = game.vassals;
+    GameState& game = year.game;
+    VassalTable& t = game.vassals;
     year.work.points.fill(0);
     year.work.stopped.fill(1);
     year.work.routeLength.fill(0);
@@ -151,6 +151,13 @@ void startMovement(Year& year) {
         if (t.kind[s] == kNoVassal || t.orderRow[s] < 0 || !inGame(game, t.house[s])) continue;
         year.work.points[s] = moveAllowance[t.kind[s]];
         year.work.stopped[s] = 0;
+        // A target beyond the map's edges (a state may hold one: a column of
+        // -1 under a row of 0 or more is still an order) is the cell it
+        // stands for on the wrapping map; the orders are cleared after the
+        // rounds anyway.
+        const MapCell target = wrapCell(game, t.orderRow[s], t.orderCol[s]);
+        t.orderRow[s] = static_cast<int16_t>(target.row);
+        t.orderCol[s] = static_cast<int16_t>(target.col);
     }
     for (int s = housesInPlay(game) + 1; s < kRecords; ++s) {
         if (t.kind[s] != kNoVassal && t.row[s] >= 0 && t.row[s] < game.mapRows && t.col[s] >= 0 &&

@@ -228,7 +228,7 @@ MapCell withinSearch(const GameState& game, MapCell from, MapCell target) {
     const int dr = towards(from.row, target.row, game.mapRows);
     const int dc = towards(from.col, target.col, game.mapCols);
     const int far = std::max(std::abs(dr), std::abs(dc));
-    if (far <= kWayReach) return target;
+    if (far <= kWayReach) return wrapCell(game, target.row, target.col);
     return wrapCell(game, from.row + dr * kWayReach / far, from.col + dc * kWayReach / far);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "state/RuleTables.h"
@@ -74,6 +75,22 @@ TEST(Movement, AStepSucceedsWithTheEnteredCellsChanceAndAFailedOneIsPaidFor) {
         const int tries = moveAllowance[kSiege] / terrainMoveCost[terrain];
         EXPECT_NEAR(100.0 * moved / trials, 100.0 * (1.0 - std::pow(1.0 - p, tries)), 5.0)
             << terrainName[terrain];
+    }
+}
+
+// A state may hold an order whose target lies beyond the map's edges (a
+// column of -1 with a row of 0 or more is an order; a row below 0 is none): the vassal
+// walks to the cell it stands for on the wrapping map.
+TEST(Movement, ATargetBeyondTheMapsEdgesIsTheCellItStandsFor) {
+    for (const auto& [row, col, wantRow, wantCol] :
+         {std::array<int, 4>{2, -1, 2, 9}, {12, 3, 2, 3}, {25, -7, 5, 3}}) {
+        YearRig rig(landOf(kClear));
+        const int w = addVassal(*rig.game, 1, kWizard, 2, 1);
+        rig.order(w, row, col);
+        moveVassals(rig.year);
+        EXPECT_EQ(rig.at(w).row, wantRow) << row << "," << col;
+        EXPECT_EQ(rig.at(w).col, wantCol) << row << "," << col;
+        EXPECT_EQ(rig.problems(), "");
     }
 }
 
