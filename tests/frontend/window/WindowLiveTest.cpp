@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 
+#include "app/Journal.h"
 #include "support/Patience.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -28,10 +31,15 @@ bool exists(const std::string& path) {
 }
 
 // The keys a journal holds after its header of 10 bytes.
-size_t journalKeys(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || st.st_size < 10) return 0;
-    return static_cast<size_t>(st.st_size) - 10;
+// The keys the game has written to the journal of the state it stands beside
+// (a journal is made longer than its keys ahead of need: its size says nothing).
+size_t journalKeys(const std::string& journal) {
+    const std::string state =
+        journal.substr(0, journal.size() - std::string_view(".journal").size());
+    const std::optional<uint32_t> crc = fileCrc(state);
+    if (!crc) return 0;
+    const JournalScan scan = scanJournal(journal, *crc);
+    return scan.found == JournalFound::matching ? scan.keys.size() : 0;
 }
 
 std::string onlyEntry(const std::string& directory) {
