@@ -375,32 +375,4 @@ int findWay(const GameState& game, WaySearch& w, int s, MapCell farTarget, OwnVa
     return nearest == start ? 0 : traceRoute(w, start, nearest, route);
 }
 
-void findReach(const GameState& game, WaySearch& w, int s, int budget) {
-    const VassalTable& t = game.vassals;
-    const MapCell here{t.row[s], t.col[s]};
-    const int start = cellIndex(here.row, here.col);
-    const Walker walker = walkerFor(game, s, OwnVassals::open, kNoCell);
-    const int limit = kParts * budget + kParts - 1;
-    beginSearch(game, w, start);
-    while (w.heapSize > 0) {
-        const int cell = popCheapest(w);
-        ++w.mark[cell];
-        if (cell != start && kindOf(game.occupant[cell]) != kNoVassal &&
-            ownerOf(game.occupant[cell]) != walker.house) {
-            continue;
-        }
-        const uint32_t settled = 2 * w.round + 1;
-        const auto& steps = w.neighbours.of[cell];
-        for (int k = 0; k < 8; ++k) {
-            const int n = steps[k];
-            if (w.mark[n] == settled) continue;
-            const int cost =
-                w.cost[cell] + kParts * wayCost[game.terrain[n]] + (kDiagonal[k] ? 1 : 0);
-            if (cost > limit || !withinReach(game, here, cellAt(n))) continue;
-            if (!passable(walker, n)) continue;
-            offer(w, n, cost, cell, 0);
-        }
-    }
-}
-
 }  // namespace seneschal

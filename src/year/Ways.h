@@ -37,11 +37,6 @@ struct WaySearch {
     Neighbours neighbours;
 };
 
-// Whether the findReach that ran last found a way to the cell (by its index).
-[[nodiscard]] inline bool wayFound(const WaySearch& search, int cell) {
-    return search.mark[cell] >= 2 * search.round && search.round > 0;
-}
-
 // Whether vassal s may step onto the cell now: not a cell of ground no one
 // crosses, nor one where a vassal of its house or an ally stands, nor an ally's
 // land, nor another house's walls unless it is a siege engine or one of its
@@ -58,12 +53,5 @@ struct WaySearch {
 // not followed. 0: the vassal is at its target or has no cell nearer to go to.
 int findWay(const GameState& game, WaySearch& search, int s, MapCell target, OwnVassals own,
             int budget, std::span<int16_t> route);
-
-// Every cell vassal s can reach along ways whose cost stays within budget
-// (tenths of a point), its own house's vassals counted as passed: afterwards
-// wayFound, search.cost and search.previous tell each cell's way. A cell
-// where another house's vassal stands is reached, as a place to attack, but
-// not gone through.
-void findReach(const GameState& game, WaySearch& search, int s, int budget);
 
 }  // namespace seneschal
