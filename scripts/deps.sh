@@ -7,7 +7,8 @@ set -euo pipefail
 # libboost-dev and libssl-dev: the game server (Boost.Beast, and SHA-256 for the links' hashes).
 play_packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libncurses-dev libsdl2-dev libpng-dev unifont help2man libboost-dev libssl-dev)
 # chromium and python3: the web page's tests drive a real browser through its DevTools pipe.
-test_packages=("${play_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool clang libclang-rt-dev clang-format chromium python3)
+# git: the format check lists the sources it checks.
+test_packages=("${play_packages[@]}" git libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool clang libclang-rt-dev clang-format chromium python3)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

@@ -3,7 +3,14 @@
 # lists the files that differ from it and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+# Listed first, so that a listing that fails (no git) fails the script rather
+# than leaving nothing to check.
+listing=$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+mapfile -t files <<<"$listing"
+if [ ${#files[@]} -eq 0 ] || [ -z "${files[0]}" ]; then
+  echo "format: no C++ sources found (is this a git checkout?)" >&2
+  exit 1
+fi
 if [ "${1:-}" = "--check" ]; then
   bad=()
   for f in "${files[@]}"; do

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -218,7 +220,16 @@ TEST_F(JournalTest, CutOffAtAnyKeyItGivesBackTheKeysWritten) {
     {
         Journal journal;
         ASSERT_TRUE(startJournal(journal, state_, 4, yes, nullptr).ok);
-        EXPECT_GT(fs::file_size(path), 10U + 2U) << "room made ahead of the keys";
+        // On a disk the file is made longer ahead of need; in memory (a tmpfs
+        // temporary directory) a sync costs nothing and no room is made.
+        struct statfs where {};
+        ASSERT_EQ(::statfs(path.c_str(), &where), 0);
+        const bool inMemory = where.f_type == TMPFS_MAGIC || where.f_type == RAMFS_MAGIC;
+        if (inMemory) {
+            EXPECT_EQ(fs::file_size(path), 10U) << "no room made in memory";
+        } else {
+            EXPECT_GT(fs::file_size(path), 10U + 2U) << "room made ahead of the keys";
+        }
         for (size_t i = 0; i < every.size(); ++i) {
             ASSERT_TRUE(journal.append(every[i]));
             const std::vector<uint8_t> expected(every.begin(), every.begin() + i + 1);
