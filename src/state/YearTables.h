@@ -119,14 +119,14 @@ inline constexpr int kSiegeEngines = 2;       // the most siege engines a house 
 inline constexpr int kWizardTreasury = 400;   // ducats above which it takes a wizard (difficulty 4)
 inline constexpr int kNoblesToRecruitBeside = 3;  // below it a house at peace takes knights too
 inline constexpr int kYearsOfShortfall = 5;       // a treasury that bears a recruit's pay so long
-inline constexpr int kLordsWanted =
-    2;  // a duke and a baron as its heir, at the levels that elevate
-inline constexpr int kHeirReserve = 60;  // ducats kept beyond the baron's price
-inline constexpr int kVassalsPerKnight = 4;
-inline constexpr int kYearsToSpendOut = 1;  // the game's last years it spends out in
-inline constexpr int kRecruitsPerNobleAtTheEnd =
-    8;  // and the recruits beside each noble then  // a house at peace keeps a knight for so many
-        // vassals
+// A duke and a baron as its heir, at the levels that elevate.
+inline constexpr int kLordsWanted = 2;
+inline constexpr int kHeirReserve = 60;      // ducats kept beyond the baron's price
+inline constexpr int kVassalsPerKnight = 4;  // a house at peace keeps a knight for so many vassals
+// The game's last years, in which the levels that spend out spend all they
+// have, and the recruits they then take beside each noble.
+inline constexpr int kYearsToSpendOut = 1;
+inline constexpr int kRecruitsPerNobleAtTheEnd = 8;
 
 // The levels a computer house plays at (docs/playing.md): what each level's
 // houses do beyond what every level does (take land, fight what they can beat,

@@ -21,6 +21,7 @@ void playComputerHouse(Year& year, int house) {
     coverHeir(year, house, view);
     const int nobleCommands = elevateForHouse(year, house, view);
     recruitForHouse(year, house, view, campaign, nobleCommands);
+    spendOnSiegeEngines(year, house);
     orderHouse(year, house, view, campaign);
 }
 

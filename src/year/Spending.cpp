@@ -253,6 +253,22 @@ void convertForSiege(Year& year, int house, const HouseView& view) {
     }
 }
 
+void spendOnSiegeEngines(Year& year, int house) {
+    GameState& game = year.game;
+    const LevelPlay& play = playOf(year, house);
+    if (!play.spendsOut || !lastYears(year) || !siegeOpen(game.difficulty)) return;
+    // A siege engine is worth 40 in the total and a yeoman 10: each turned
+    // for the engine's 40 ducats gains 30, where the ducats kept gain 4.
+    const VassalTable& t = game.vassals;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (t.kind[v] != kYeoman) continue;
+        const SiegePlan plan = planSiegeWork(game, house, t.row[v], t.col[v]);
+        if (!plan.allowed() || game.ducats[house] < plan.price) continue;
+        convertSiege(game, house, plan);
+    }
+}
+
 void coverHeir(Year& year, int house, const HouseView& view) {
     GameState& game = year.game;
     const LevelPlay& play = playOf(year, house);
@@ -335,7 +351,9 @@ void recruitForHouse(Year& year, int house, const HouseView& view, const Campaig
     const bool spendOut = play.spendsOut && lastYears(year);
     Muster m = musterHouse(game, view, campaign);
     m.nobleCommands = nobleCommandsUsed;
-    const int share = recordShare(game);
+    // The records are kept back for the other houses while they may still
+    // recruit; after the last year no house recruits again.
+    const int share = spendOut ? kRecords : recordShare(game);
     // The nobles in list order, taken before the recruits join the list.
     const VassalTable& t = game.vassals;
     int n = 0;

@@ -15,6 +15,10 @@ void buildForHouse(Year& year, int house);
 // the levels that storm walls, while the house has fewer than kSiegeEngines
 // and none stands at those walls: one a year.
 void convertForSiege(Year& year, int house, const HouseView& view);
+// In the game's last year, at the levels that spend out, turns every yeoman
+// on clear land or stumps into a siege engine (key S) while the ducats last:
+// what is left after the recruits counts for more as engines than as ducats.
+void spendOnSiegeEngines(Year& year, int house);
 // Plants forest (key P) on and round a baron standing on clear land that
 // enemies threaten, at the levels that keep an heir: one a year.
 void coverHeir(Year& year, int house, const HouseView& view);

@@ -3,8 +3,10 @@
 // choices shows as the row it breaks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "state/RuleTables.h"
 #include "state/YearFields.h"
@@ -208,6 +210,76 @@ TEST(Choices, ABaronThreatenedInTheOpenIsGivenTrees) {
         EXPECT_EQ(terrain, level == 4 ? kForest : kClear) << "level " << level;
         EXPECT_EQ(s.terrainAt(7, 9), level == 4 ? kForest : kClear) << "and round it";
         EXPECT_EQ(s.ducats[1], level == 4 ? 200 - workCost[kWorkPlant] : 200);
+    }
+}
+
+// The game's last year, when a ducat kept counts a tenth of one spent: the
+// levels that spend out turn their yeomen into siege engines with what is
+// left, and recruit past their share of the records, which no house needs
+// after the last year.
+TEST(Choices, InTheLastYearWhatIsLeftIsSpent) {
+    struct Case {
+        const char* situation;
+        int level;
+        int year;  // of a game whose last year is 10
+        int engines;
+        bool recruits;  // beyond its share of the records
+    };
+    const Case cases[] = {
+        {"the cunning level in the last year", 3, 10, 3, true},
+        {"the cunning level the year before", 3, 9, 0, false},
+        {"the steady level keeps its ducats", 2, 10, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        // House 1 holds the west of the world with a duke, three yeomen in
+        // the open and as many more as fill its share of the records.
+        GameState g = makeGame(20, 30, 2);
+        g.difficulty = 3;
+        g.houseControl[1] = 0;
+        g.ducats[1] = 600;
+        for (int r = 0; r < 20; ++r) {
+            for (int col = 0; col < 30; ++col) setLand(g, r, col, col < 20 ? 1 : 2, kClear);
+        }
+        addVassal(g, 1, kDuke, 10, 10);
+        addVassal(g, 2, kDuke, 10, 25);
+        std::vector<int> open;
+        for (const int col : {2, 4, 6}) open.push_back(addVassal(g, 1, kYeoman, 2, col));
+        const int share = (kRecords - 1 - 2) / 2;
+        int vassals = 4;
+        for (int r = 4; r < 20 && vassals < share; ++r) {
+            for (int col = 0; col < 20 && vassals < share; ++col) {
+                if (std::abs(r - 10) <= 1 && std::abs(col - 10) <= 1) continue;  // room to recruit
+                addVassal(g, 1, kYeoman, r, col);
+                ++vassals;
+                g.terrainAt(r, col) = kForest;  // no siege engine is made there
+            }
+        }
+        YearRig rig(std::move(g));
+        rig.work->level[1] = static_cast<int16_t>(c.level);
+        rig.work->yearLimit = 10;
+        rig.work->gameYear = c.year;
+        const int before = rig.game->nextUnusedSlot;
+        surveyHouse(*rig.game, 1, rig.work->view);
+        Campaign campaign;
+        chooseCampaign(*rig.game, rig.work->view, levelPlay[c.level], campaign);
+        recruitForHouse(rig.year, 1, rig.work->view, campaign, 0);
+        const int recruited = rig.game->nextUnusedSlot - before;
+        const int left = rig.game->ducats[1];
+        spendOnSiegeEngines(rig.year, 1);
+        int engines = 0;
+        for (const int v : open) engines += rig.game->vassals.kind[v] == kSiege ? 1 : 0;
+        EXPECT_EQ(recruited > 0, c.recruits) << recruited << " recruited";
+        EXPECT_EQ(engines, c.engines) << "of the three yeomen in the open";
+        // Every engine made, the new recruits' too, for the engine's price.
+        int allEngines = 0;
+        const VassalTable& t = rig.game->vassals;
+        for (int v = t.next[1]; v > 0; v = t.next[v]) allEngines += t.kind[v] == kSiege ? 1 : 0;
+        EXPECT_EQ(rig.game->ducats[1], left - allEngines * rig.game->recruitCost[kSiege]);
+        if (!c.recruits) {
+            EXPECT_EQ(rig.game->ducats[1], 600) << "kept";
+        }
+        EXPECT_EQ(rig.problems(), "");
     }
 }
 
