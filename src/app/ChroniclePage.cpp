@@ -28,12 +28,21 @@ std::vector<std::string> wrapWords(std::string_view text, int width, int indent)
     std::vector<std::string> rows;
     std::string row;
     const auto room = [&] { return static_cast<size_t>(width); };
+    // The blanks the row in hand starts with: none on the first row, the
+    // indent on every row after it.
+    size_t lead = 0;
+    const auto nextRow = [&] {
+        lead = static_cast<size_t>(indent);
+        row.assign(lead, ' ');
+    };
     while (!text.empty()) {
         const size_t blank = text.find(' ');
         std::string_view word = text.substr(0, blank);
         text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
-        const size_t lead = rows.empty() ? 0 : static_cast<size_t>(indent);
-        if (row.empty()) row.assign(lead, ' ');
+        if (row.empty()) {
+            lead = rows.empty() ? 0 : static_cast<size_t>(indent);
+            row.assign(lead, ' ');
+        }
         // A word longer than a row is cut where the row ends.
         const auto finish = [&rows](std::string& done) {
             while (!done.empty() && done.back() == ' ') done.pop_back();
@@ -41,14 +50,14 @@ std::vector<std::string> wrapWords(std::string_view text, int width, int indent)
         };
         while (row.size() + word.size() > room() && row.size() > lead) {
             finish(row);
-            row.assign(static_cast<size_t>(indent), ' ');
+            nextRow();
         }
         while (row.size() + word.size() > room()) {
             const size_t fits = room() - row.size();
             row += word.substr(0, fits);
             word.remove_prefix(fits);
             rows.push_back(row);
-            row.assign(static_cast<size_t>(indent), ' ');
+            nextRow();
         }
         row += word;
         if (row.size() < room()) row += ' ';

@@ -29,6 +29,9 @@ TEST(WrapWords, BreaksAtBlanksAndCutsAWordLongerThanARow) {
              Case{"short", 10, {"short"}},
              Case{"one two three four", 9, {"one two", "  three", "  four"}},
              Case{"abcdefghijkl x", 5, {"abcde", "  fgh", "  ijk", "  l x"}},
+             // A long word after a short first one: the rows after the first
+             // are indented, and the first's blanks are no word to finish.
+             Case{"a abcdefghijkl", 5, {"a", "  abc", "  def", "  ghi", "  jkl"}},
              Case{"", 5, {""}},
          }) {
         EXPECT_EQ(wrapWords(c.text, c.width, 2), c.rows) << c.text;
