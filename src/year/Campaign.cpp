@@ -13,14 +13,13 @@ bool houseSeat(const GameState& game, int house, MapCell& seat) {
     const VassalTable& t = game.vassals;
     int best = 0;
     int rank = kKindSlots;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+    forEachVassal(game, house, [&](int v) {
         const int kind = nobleKind(t.kind[v]) ? t.kind[v] : kKindSlots - 1;
         if (best == 0 || kind < rank) {
             best = v;
             rank = kind;
         }
-    }
+    });
     if (best == 0) return false;
     seat = {t.row[best], t.col[best]};
     return true;

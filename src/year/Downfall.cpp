@@ -9,11 +9,7 @@ namespace {
 
 bool hasLord(const GameState& game, int house) {
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (lordKind(t.kind[v])) return true;
-    }
-    return false;
+    return firstVassal(game, house, [&](int v) { return lordKind(t.kind[v]); }) != 0;
 }
 
 void disband(Year& year, int house) {

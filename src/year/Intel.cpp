@@ -19,10 +19,9 @@ namespace {
 int averageWorth(const GameState& game, int house) {
     int count = 0;
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+    forEachVassal(game, house, [&](int v) {
         if (t.kind[v] >= kDuke && t.kind[v] <= kArcher) ++count;
-    }
+    });
     return std::max(1, game.houseStrength[house] / std::max(1, count));
 }
 

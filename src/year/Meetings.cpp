@@ -161,12 +161,8 @@ void shootArrows(Year& year) {
         const int house = (first - 1 + i) % houses + 1;
         if (!inGame(game, house)) continue;
         // The archers in list order, taken before any shot changes the lists.
-        int n = 0;
-        int v = t.next[house];
-        for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
-            if (t.kind[v] == kArcher) year.work.movers[n++] = static_cast<int16_t>(v);
-            v = t.next[v];
-        }
+        const int n =
+            takeVassals(game, house, year.work.movers, [&](int v) { return t.kind[v] == kArcher; });
         for (int k = 0; k < n; ++k) {
             const int a = year.work.movers[k];
             if (t.kind[a] == kArcher && t.house[a] == house) shoot(year, a);

@@ -117,14 +117,7 @@ Step takeStep(Year& year, int s) {
 // The house's vassals in list order, taken before any of them moves: a step
 // moves a vassal to another place in the list.
 int takeMovers(Year& year, int house) {
-    const VassalTable& t = year.game.vassals;
-    int n = 0;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
-        year.work.movers[n++] = static_cast<int16_t>(v);
-        v = t.next[v];
-    }
-    return n;
+    return takeVassals(year.game, house, year.work.movers, [](int) { return true; });
 }
 
 bool moveHouseOneStep(Year& year, int house) {

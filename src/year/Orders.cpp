@@ -437,19 +437,13 @@ void orderHouse(Year& year, int house, const HouseView& view, const Campaign& ca
     Houses h{year, game, view, campaign, levelPlay[year.work.level[house]], house, false, {0, 0}};
     h.hasChateau = findChateau(game, house, h.chateau);
     lookRound(h);
-    const VassalTable& lt = game.vassals;
-    for (int v = lt.next[house], steps = 0; v > 0 && v < kRecords && steps < kRecords;
-         v = lt.next[v], ++steps) {
-        if (lordKind(lt.kind[v]) && h.lordCount < kLordsGuarded)
-            h.lords[h.lordCount++] = {lt.row[v], lt.col[v]};
-    }
-    // The vassals in list order, taken before any order is given.
     const VassalTable& t = game.vassals;
-    int n = 0;
-    for (int v = t.next[house], steps = 0; v > 0 && v < kRecords && steps < kRecords;
-         v = t.next[v], ++steps) {
-        year.work.movers[n++] = static_cast<int16_t>(v);
-    }
+    forEachVassal(game, house, [&](int v) {
+        if (lordKind(t.kind[v]) && h.lordCount < kLordsGuarded)
+            h.lords[h.lordCount++] = {t.row[v], t.col[v]};
+    });
+    // The vassals in list order, taken before any order is given.
+    const int n = takeVassals(game, house, year.work.movers, [](int) { return true; });
     const std::span<int16_t> vassals(year.work.movers.data(), static_cast<size_t>(n));
     auto& ordered = year.work.ordered;
     for (const int16_t v : vassals) ordered[v] = 0;

@@ -25,27 +25,31 @@ const LevelPlay& playOf(const Year& year, int house) {
     return levelPlay[year.work.level[house]];
 }
 
-// The first cell that key C would accept on or next to a duke or baron of the
-// house, the noble's own cell first.
-bool findChateauSite(const GameState& game, int house, MapCell& site) {
+// The first cell that key C would accept on or next to noble v, the noble's
+// own cell first.
+bool chateauSiteBeside(const GameState& game, int house, int v, MapCell& site) {
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (t.kind[v] != kDuke && t.kind[v] != kBaron) continue;
-        for (int k = 0; k < 9; ++k) {
-            // The noble's cell (keypad 5) first, then its neighbours in keypad order.
-            const int digit = k == 0 ? 5 : (k <= 4 ? k : k + 1);
-            const MapCell cell =
-                wrapCell(game, t.row[v] + dirRowStep[digit], t.col[v] + dirColStep[digit]);
-            const int terrain = game.terrainAt(cell.row, cell.col);
-            if (workRefusal(game, house, kWorkChateau, cell.row, cell.col) == WorkRefusal::none &&
-                chateauRefusal(game, house, cell.row, cell.col, terrain) == ChateauRefusal::none) {
-                site = cell;
-                return true;
-            }
+    for (int k = 0; k < 9; ++k) {
+        // The noble's cell (keypad 5) first, then its neighbours in keypad order.
+        const int digit = k == 0 ? 5 : (k <= 4 ? k : k + 1);
+        const MapCell cell =
+            wrapCell(game, t.row[v] + dirRowStep[digit], t.col[v] + dirColStep[digit]);
+        const int terrain = game.terrainAt(cell.row, cell.col);
+        if (workRefusal(game, house, kWorkChateau, cell.row, cell.col) == WorkRefusal::none &&
+            chateauRefusal(game, house, cell.row, cell.col, terrain) == ChateauRefusal::none) {
+            site = cell;
+            return true;
         }
     }
     return false;
+}
+
+// The first such cell beside a duke or baron of the house, in list order.
+bool findChateauSite(const GameState& game, int house, MapCell& site) {
+    const VassalTable& t = game.vassals;
+    return firstVassal(game, house, [&](int v) {
+               return lordKind(t.kind[v]) && chateauSiteBeside(game, house, v, site);
+           }) != 0;
 }
 
 void foundChateauAt(GameState& game, int house, MapCell site) {
@@ -91,20 +95,19 @@ Muster musterHouse(const GameState& game, const HouseView& view, const Campaign&
     m.net =
         incomeOf(count) - count.pay - kShortFiefPrice * std::max(0, fiefNeeded(count) - count.fief);
     const VassalTable& t = game.vassals;
-    int v = t.next[view.house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+    forEachVassal(game, view.house, [&](int v) {
         ++m.vassals;
         const int kind = t.kind[v];
         m.knights += kind == kKnight ? 1 : 0;
         m.archers += kind == kArcher ? 1 : 0;
         m.sieges += kind == kSiege ? 1 : 0;
         m.wizards += kind == kWizard ? 1 : 0;
-        if (!nobleKind(kind)) continue;
+        if (!nobleKind(kind)) return;
         ++m.nobles;
         const MapCell at{t.row[v], t.col[v]};
         if (view.threat[cellIndex(at.row, at.col)] > 0) ++m.threatened;
         if (!m.wallsNear) m.wallsNear = wallsWithin(game, view, at);
-    }
+    });
     if (campaign.any && walledTerrain(game.terrainAt(campaign.goal.row, campaign.goal.col)) &&
         campaign.enemy != 0) {
         m.wallsNear = true;
@@ -194,21 +197,16 @@ bool recruitCell(const GameState& game, const HouseView& view, const Campaign& c
 int lordsOf(const GameState& game, int house) {
     const VassalTable& t = game.vassals;
     int lords = 0;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        lords += lordKind(t.kind[v]) ? 1 : 0;
-    }
+    forEachVassal(game, house, [&](int v) { lords += lordKind(t.kind[v]) ? 1 : 0; });
     return lords;
 }
 
 // Whether enemies are seen near one of the house's lords.
 bool lordThreatened(const GameState& game, int house, const HouseView& view) {
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (lordKind(t.kind[v]) && view.threat[cellIndex(t.row[v], t.col[v])] > 0) return true;
-    }
-    return false;
+    return firstVassal(game, house, [&](int v) {
+               return lordKind(t.kind[v]) && view.threat[cellIndex(t.row[v], t.col[v])] > 0;
+           }) != 0;
 }
 
 // The game's last years, when what is left in the treasury counts for little.
@@ -237,20 +235,16 @@ void convertForSiege(Year& year, int house, const HouseView& view) {
     if (!play.storms || !siegeOpen(game.difficulty)) return;
     const VassalTable& t = game.vassals;
     int sieges = 0;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        sieges += t.kind[v] == kSiege ? 1 : 0;
-    }
+    forEachVassal(game, house, [&](int v) { sieges += t.kind[v] == kSiege ? 1 : 0; });
     if (sieges >= kSiegeEngines) return;
-    v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (t.kind[v] != kYeoman || !wallsToStorm(game, view, {t.row[v], t.col[v]})) continue;
-        const SiegePlan plan = planSiegeWork(game, house, t.row[v], t.col[v]);
-        if (!plan.allowed() || game.ducats[house] < plan.price + play.reserve) continue;
-        // One a year: the yeoman at the walls becomes the engine that opens them.
-        convertSiege(game, house, plan);
-        return;
-    }
+    SiegePlan plan;
+    const int yeoman = firstVassal(game, house, [&](int v) {
+        if (t.kind[v] != kYeoman || !wallsToStorm(game, view, {t.row[v], t.col[v]})) return false;
+        plan = planSiegeWork(game, house, t.row[v], t.col[v]);
+        return plan.allowed() && game.ducats[house] >= plan.price + play.reserve;
+    });
+    // One a year: the yeoman at the walls becomes the engine that opens them.
+    if (yeoman != 0) convertSiege(game, house, plan);
 }
 
 void spendOnSiegeEngines(Year& year, int house) {
@@ -260,13 +254,11 @@ void spendOnSiegeEngines(Year& year, int house) {
     // A siege engine is worth 40 in the total and a yeoman 10: each turned
     // for the engine's 40 ducats gains 30, where the ducats kept gain 4.
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (t.kind[v] != kYeoman) continue;
+    forEachVassal(game, house, [&](int v) {
+        if (t.kind[v] != kYeoman) return;
         const SiegePlan plan = planSiegeWork(game, house, t.row[v], t.col[v]);
-        if (!plan.allowed() || game.ducats[house] < plan.price) continue;
-        convertSiege(game, house, plan);
-    }
+        if (plan.allowed() && game.ducats[house] >= plan.price) convertSiege(game, house, plan);
+    });
 }
 
 void coverHeir(Year& year, int house, const HouseView& view) {
@@ -274,18 +266,18 @@ void coverHeir(Year& year, int house, const HouseView& view) {
     const LevelPlay& play = playOf(year, house);
     if (!play.elevates) return;
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (t.kind[v] != kBaron) continue;
+    ForestPlan plan;
+    const int baron = firstVassal(game, house, [&](int v) {
         const int cell = cellIndex(t.row[v], t.col[v]);
-        if (view.threat[cell] == 0 || game.terrain[cell] != kClear) continue;
-        const ForestPlan plan = planForestWork(game, house, kWorkPlant, t.row[v], t.col[v]);
-        if (!plan.allowed() || game.ducats[house] < plan.price + play.reserve) continue;
-        // Under trees an archer's shot hits half as often, and from afar the
-        // baron is not seen at all.
-        carryOutForestWork(game, house, plan);
-        return;
-    }
+        if (t.kind[v] != kBaron || view.threat[cell] == 0 || game.terrain[cell] != kClear) {
+            return false;
+        }
+        plan = planForestWork(game, house, kWorkPlant, t.row[v], t.col[v]);
+        return plan.allowed() && game.ducats[house] >= plan.price + play.reserve;
+    });
+    // Under trees an archer's shot hits half as often, and from afar the
+    // baron is not seen at all.
+    if (baron != 0) carryOutForestWork(game, house, plan);
 }
 
 int elevateForHouse(Year& year, int house, const HouseView& view) {
@@ -301,15 +293,14 @@ int elevateForHouse(Year& year, int house, const HouseView& view) {
     const VassalTable& t = game.vassals;
     int best = 0;
     int bestThreat = 0;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (t.kind[v] != kKnight) continue;
+    forEachVassal(game, house, [&](int v) {
+        if (t.kind[v] != kKnight) return;
         const int threat = view.threat[cellIndex(t.row[v], t.col[v])];
         if (best == 0 || threat < bestThreat) {
             best = v;
             bestThreat = threat;
         }
-    }
+    });
     if (best == 0) return 0;
     const ElevationPlan plan = planElevation(game, house, t.row[best], t.col[best], 0);
     if (plan.refusal != ElevationRefusal::none) return 0;
@@ -356,11 +347,8 @@ void recruitForHouse(Year& year, int house, const HouseView& view, const Campaig
     const int share = spendOut ? kRecords : recordShare(game);
     // The nobles in list order, taken before the recruits join the list.
     const VassalTable& t = game.vassals;
-    int n = 0;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
-        if (nobleKind(t.kind[v])) year.work.movers[n++] = static_cast<int16_t>(v);
-    }
+    const int n =
+        takeVassals(game, house, year.work.movers, [&](int v) { return nobleKind(t.kind[v]); });
     for (int i = 0; i < n; ++i) {
         for (int recruits = 0; recruits < play.recruitsPerNoble; ++recruits) {
             if (m.vassals >= share) return;

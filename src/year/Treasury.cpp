@@ -82,16 +82,14 @@ HouseCount countHouse(const GameState& game, int house) {
         }
     }
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
+    forEachVassal(game, house, [&](int v) {
         ++n.vassals;
         if (t.kind[v] == kCaravan) ++n.caravans;
         if (t.kind[v] >= kDuke && t.kind[v] <= kWizard) {
             n.strength += game.recruitCost[t.kind[v]];
             if (game.recruitCost[t.kind[v]] > 0) n.pay += game.recruitCost[t.kind[v]] / kPayDivisor;
         }
-        v = t.next[v];
-    }
+    });
     return n;
 }
 

@@ -27,12 +27,8 @@ int vassalAt(const GameState& game, MapCell cell) {
     const int house = ownerOf(code);
     if (kindOf(code) == kNoVassal || house < 1 || house > housesInPlay(game)) return 0;
     const VassalTable& t = game.vassals;
-    int v = t.next[house];
-    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps) {
-        if (t.row[v] == cell.row && t.col[v] == cell.col) return v;
-        v = t.next[v];
-    }
-    return 0;
+    return firstVassal(game, house,
+                       [&](int v) { return t.row[v] == cell.row && t.col[v] == cell.col; });
 }
 
 bool siegeBeside(const GameState& game, int house, MapCell cell) {

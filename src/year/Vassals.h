@@ -3,10 +3,45 @@
 // to the vassal table: a vassal moved to another cell, and a vassal captured.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "state/MapCell.h"
 #include "year/Year.h"
 
 namespace seneschal {
+
+// Calls visit(v) for each record v of the house's list, in list order, the
+// next record read after the visit; at most kRecords of them, so that a list
+// damaged into a loop still ends.
+template <typename Visit>
+void forEachVassal(const GameState& game, int house, Visit visit) {
+    const VassalTable& t = game.vassals;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        visit(v);
+    }
+}
+// The first record v of the house's list for which found(v) holds, or 0.
+template <typename Found>
+[[nodiscard]] int firstVassal(const GameState& game, int house, Found found) {
+    const VassalTable& t = game.vassals;
+    int v = t.next[house];
+    for (int steps = 0; v > 0 && v < kRecords && steps < kRecords; ++steps, v = t.next[v]) {
+        if (found(v)) return v;
+    }
+    return 0;
+}
+// The records of the house's list, in list order, into `into` (room for every
+// record): taken before the visits change the list. Returns how many.
+template <typename Wanted>
+int takeVassals(const GameState& game, int house, std::span<int16_t> into, Wanted wanted) {
+    int n = 0;
+    forEachVassal(game, house, [&](int v) {
+        if (n < static_cast<int>(into.size()) && wanted(v)) into[n++] = static_cast<int16_t>(v);
+    });
+    return n;
+}
 
 // A house still in the game: one of the state's houses with a standing of 1 or more.
 [[nodiscard]] bool inGame(const GameState& game, int house);
