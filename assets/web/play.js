@@ -170,6 +170,9 @@
   let socket = null;
   let playing = false;
   let refused = false;
+  // Another tab plays the house: this one asks again now and then, and takes
+  // the house over once that tab is closed.
+  let elsewhere = false;
   let status = null;
   let house = 0;
 
@@ -251,9 +254,10 @@
     if (typeof event.data === 'string') {
       const message = JSON.parse(event.data);
       if (message.elsewhere) {
-        refused = true;
+        elsewhere = true;
         showPage(false);
-        waiting.textContent = 'This house is being played elsewhere (in another tab or window).';
+        waiting.textContent = 'This house is being played elsewhere (in another tab or window). ' +
+          'This page takes it over when that one is closed.';
         document.title = 'Seneschal - played elsewhere';
       } else if (message.error) {
         refused = true;
@@ -284,6 +288,11 @@
       socket = null;
       screen.known = false;
       if (refused) return;
+      if (elsewhere) {
+        elsewhere = false;
+        setTimeout(connect, 2000);
+        return;
+      }
       showPage(false);
       waiting.textContent = 'The connection to the server was lost; trying again.';
       setTimeout(connect, 2000);

@@ -338,24 +338,21 @@ def main():
         wait_for("played elsewhere", lambda: "elsewhere" in (
             second.js("document.getElementById('waiting').textContent") or ""))
         assert second.js("window.screensSeen") == 0
-        second.close()
         print("ok: a second tab of the house is refused")
 
-        # The tab closed: the turn stops with its journal, and a new tab goes
-        # on where it stopped.
+        # The first tab closed: the turn stops with its journal, and the
+        # second tab takes the house over and goes on where it stopped.
         tab.close()
         journal = os.path.join(games, "duel", "game.state.house1.journal")
         wait_for("the journal", lambda: os.path.exists(journal))
-        # The turn's process gone: the server has let the house's seat go.
-        wait_for("the turn's end", lambda: not turn_processes(server.pid))
-        tab = Tab(browser, base + "#" + links[0])
+        tab = second
         wait_for("the turn again", lambda: tab.js("window.screensSeen") >= 1)
 
         def same_as_before():
             # The cursor blinks: the picture matches in one of its two phases.
             return tab.picture() == before
         wait_for("the turn where it stopped", same_as_before)
-        print("ok: a closed tab's turn resumes from its journal")
+        print("ok: a closed tab's turn resumes from its journal, in the tab that waited")
 
         # F5, which the browser keeps for reloading, is the game's view key:
         # the page stays, and the game says there is no year to show yet.
