@@ -244,8 +244,9 @@ class Session {
     // The picture of the years an ended game left beside its state, if it is there.
     void sayWhereTheChartIs() const;
     [[nodiscard]] std::string goOnCommand() const {
-        const std::string alone =
-            options_.house ? " --house " + std::to_string(*options_.house) : "";
+        const std::string alone = options_.house ? " --house " + std::to_string(*options_.house) +
+                                                       (options_.wait ? " --wait" : "")
+                                                 : "";
         return commandFor("seneschal") + optionWords(options_) + alone + " " +
                shellWord(place_.statePath);
     }

@@ -8,6 +8,17 @@
 
 namespace seneschal {
 
+std::string utcTimeText(int64_t seconds) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    char text[40] = {};
+    if (::gmtime_r(&t, &parts) == nullptr ||
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts) == 0) {
+        return "a time beyond the calendar";
+    }
+    return text;
+}
+
 std::string houseNameText(const GameState& game, int house) {
     std::string text;
     if (house < 1 || house > kMaxHouses) return text;

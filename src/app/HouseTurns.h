@@ -44,6 +44,9 @@ int markTurnsGiven(const GameState& game, StateFileLayout& layout, const TurnPla
 // The seconds since 1970 now.
 [[nodiscard]] int64_t timeNow();
 
+// A moment (seconds since 1970) for a message: "2025-03-01 18:00 UTC".
+[[nodiscard]] std::string utcTimeText(int64_t seconds);
+
 // The house's name for a message (its code page 437 bytes as UTF-8).
 [[nodiscard]] std::string houseNameText(const GameState& game, int house);
 

@@ -14,6 +14,7 @@
 #include "app/ResumeQuestion.h"
 #include "app/Seat.h"
 #include "app/ServedSeat.h"
+#include "app/TurnWait.h"
 #include "frontend/audio/AudioSpeaker.h"
 #include "frontend/terminal/TerminalFrontEnd.h"
 #if SENESCHAL_HAVE_WINDOW
@@ -232,7 +233,8 @@ int playOnSeat(const Options& options, const SessionPlace& place) {
 }  // namespace
 
 int runLive(const Options& options) {
-    return playOnSeat(options, SessionPlace{options.statePath, {}, {}});
+    const auto play = [&] { return playOnSeat(options, SessionPlace{options.statePath, {}, {}}); };
+    return options.wait ? waitForTurns(options, play) : play();
 }
 
 int runDemo(const Options& options) {

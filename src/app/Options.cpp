@@ -33,6 +33,9 @@ const char* const kUsage =
     "  --house N       play house N's turn alone, when it is due (turns by house):\n"
     "                  the state then waits for the next house, and the last\n"
     "                  house's orders start the year\n"
+    "  --wait          with --house N: when it is not house N's turn, say whose it\n"
+    "                  is and wait; play house N's turns as they come, in this\n"
+    "                  terminal or window, until the game ends (Ctrl-C stops)\n"
     "  --whose-turn    say whose turn it is; a turn past its deadline is played by\n"
     "                  the computer or skipped first, and in a game played by\n"
     "                  house a year whose orders are all given is played\n"
@@ -107,6 +110,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.window = true;
         } else if (a == "--served") {
             o.served = true;
+        } else if (a == "--wait") {
+            o.wait = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--wide" || a == "--narrow") {
@@ -205,6 +210,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (o.served && (o.window || o.mode != Mode::play || !o.house)) {
         error = "--served plays one house's turn (--house N) of a game of seneschal serve";
+        return std::nullopt;
+    }
+    if (o.wait && (!o.house || o.mode != Mode::play || o.served)) {
+        error = "--wait goes with --house N, for a player's own terminal or window";
         return std::nullopt;
     }
     // The window's cells are always wide; the headless page has no terminal columns.

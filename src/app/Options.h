@@ -20,6 +20,9 @@ struct Options {
     std::optional<int> seed;  // --seed 0..59: the clock's seconds, for replays
     // --house N: only house N's turn, when it is due (turns by house).
     std::optional<int> house;
+    // --wait (with --house): wait for the house's turn, play it when it
+    // comes, and wait for the next, until the game ends.
+    bool wait = false;
     bool quiet = false;   // --quiet: no sound
     bool window = false;  // --window: a window of its own, not the terminal
     // --served: in a web page, through the socket seneschal serve gave the

@@ -24,9 +24,11 @@ namespace {
 
 constexpr const char* kHostUsage =
     "Usage: seneschal-host GAME [HOUSE] [--quiet] [--wide | --narrow] [--resume | --fresh]\n"
+    "                      [--wait]\n"
     "  or:  seneschal-host GAME --whose-turn\n"
-    "Play your house's turn in the game GAME of this host, when it is due, or say\n"
-    "whose turn it is. The host's administrator binds each house to a user; HOUSE\n"
+    "Play your house's turn in the game GAME of this host, when it is due (with\n"
+    "--wait, each of its turns as they come), or say whose turn it is. The host's administrator "
+    "binds each house to a user; HOUSE\n"
     "chooses among yours when you lead more than one.\n";
 
 // Where the games lie, from the programs' directory: PREFIX/bin to PREFIX/var/games/seneschal.
@@ -131,7 +133,7 @@ std::optional<HostRequest> parseHostRequest(int argc, const char* const* argv, s
         if (a == "--whose-turn") {
             r.whoseTurn = true;
         } else if (a == "--quiet" || a == "--wide" || a == "--narrow" || a == "--resume" ||
-                   a == "--fresh") {
+                   a == "--fresh" || a == "--wait") {
             r.display.push_back(a);
         } else if (r.game.empty() && gameName(a)) {
             r.game = a;

@@ -23,7 +23,7 @@ struct HostRequest {
     std::string game;          // the game's name: a directory of the games directory
     std::optional<int> house;  // which of the caller's houses, when they lead several
     bool whoseTurn = false;
-    std::vector<std::string> display;  // --quiet, --wide, --narrow, --resume, --fresh
+    std::vector<std::string> display;  // --quiet, --wide, --narrow, --resume, --fresh, --wait
 };
 
 // Parses the command line; nothing, with error set, when it is not one.

@@ -1,7 +1,6 @@
 #include "app/WhoseTurn.h"
 
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -16,22 +15,6 @@
 #include "state/YearFields.h"
 
 namespace seneschal {
-
-namespace {
-
-// "2025-03-01 18:00 UTC"
-std::string utcTime(int64_t seconds) {
-    const auto t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    char text[40] = {};
-    if (::gmtime_r(&t, &parts) == nullptr ||
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts) == 0) {
-        return "a time beyond the calendar";
-    }
-    return text;
-}
-
-}  // namespace
 
 int runWhoseTurn(const Options& options) {
     const std::string& path = options.statePath;
@@ -77,7 +60,7 @@ int runWhoseTurn(const Options& options) {
                        ") in " + path + ": " + commandFor("seneschal") + " --house " +
                        std::to_string(due) + " " + shellWord(path);
     if (const int64_t deadline = turnDeadline(turns); deadline != 0) {
-        said += "\nIt is to be taken by " + utcTime(deadline) + ", or " +
+        said += "\nIt is to be taken by " + utcTimeText(deadline) + ", or " +
                 (turns.lateTurn == LateTurn::skipped ? "it is skipped." : "the computer takes it.");
     }
     std::printf("%s\n", said.c_str());

@@ -1,0 +1,111 @@
+// seneschal --house N --wait: a player's terminal that stays with a game
+// played by house. It says whose turn the game waits for, plays the house's
+// turn when it comes, waits on through the year to the game's end, and holds
+// nothing while it waits.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Programs.h"
+#include "support/Patience.h"
+
+namespace seneschal::test {
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+class TurnWait : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Two player houses taking their turns by house, one year long.
+        ASSERT_EQ(runProgram(kStateTool,
+                             {"new", "--seed", "3", "--houses", "2", "--players", "2", "--rows",
+                              "12", "--cols", "20", "--by-house", "--years", "1", "-o", state_})
+                      .status,
+                  0);
+        terminal_.terminal = true;
+        terminal_.env = {"TERM=xterm-256color"};
+    }
+    // House 1's turn, headless: its greeting and Q.
+    void playHouseOne() {
+        ASSERT_TRUE(writeText(dir_.file("keys"), "xQ"));
+        const ProgramRun r =
+            runProgram(kGame, {"--headless", "--house", "1", "--keys", dir_.file("keys"), state_});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    // Types Q into the program until it ends (a Q before a greeting is let
+    // go, one after it ends the turn, and one at the end screen ends the game).
+    static int typeUntilItEnds(RunningProgram& p) {
+        int status = -1;
+        const bool ended = eventually(
+            [&] {
+                if (p.ended(status)) return true;
+                try {
+                    p.type("Q");
+                } catch (const std::exception&) {
+                }
+                return false;
+            },
+            std::chrono::milliseconds(100));
+        return ended ? status : p.stop(SIGKILL);
+    }
+
+    TempDir dir_;
+    std::string state_ = dir_.file("game.state");
+    RunOptions terminal_;
+};
+
+TEST_F(TurnWait, WaitsForItsTurnPlaysItAndGoesOnToTheGamesEnd) {
+    RunningProgram waiter(kGame, {"--quiet", "--house", "2", "--wait", state_}, terminal_);
+    int status = -1;
+    // Not its turn: it waits, and holds nothing that keeps house 1 from playing.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_FALSE(waiter.ended(status)) << "ended while another house's turn was due: " << status;
+    playHouseOne();
+    // House 2's turn opens on the waiting terminal (its journal is begun).
+    ASSERT_TRUE(eventually([&] { return exists(state_ + ".house2.journal"); }));
+    EXPECT_EQ(typeUntilItEnds(waiter), 0) << waiter.out();
+    const std::string out = waiter.out();
+    EXPECT_NE(out.find("Waiting for "), std::string::npos) << out;
+    EXPECT_NE(out.find("'s turn (house 1) in " + state_), std::string::npos) << out;
+    // The last house's orders played the year, the game's last: it has ended.
+    const ProgramRun whose = runProgram(kGame, {"--whose-turn", state_});
+    EXPECT_NE(whose.out.find("is over"), std::string::npos) << whose.out;
+    EXPECT_NE(out.find("is over"), std::string::npos)
+        << "the waiting terminal says so too: " << out;
+}
+
+TEST_F(TurnWait, AStopWhileWaitingEndsItAndChangesNothing) {
+    const std::vector<uint8_t> before = readBytes(state_);
+    RunningProgram waiter(kGame, {"--quiet", "--house", "2", "--wait", state_}, terminal_);
+    int status = -1;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_FALSE(waiter.ended(status)) << status;
+    EXPECT_EQ(waiter.stop(SIGTERM), 128 + SIGTERM);
+    EXPECT_EQ(readBytes(state_), before);
+    EXPECT_FALSE(exists(state_ + ".house2.journal"));
+}
+
+TEST(TurnWaitCommandLine, WaitGoesWithAHousesOwnLivePlay) {
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"--wait", "game.state"},
+             std::vector<std::string>{"--wait", "--demo"},
+             std::vector<std::string>{"--wait", "--house", "1", "--headless", "--keys", "k"},
+             std::vector<std::string>{"--wait", "--house", "1", "--served"},
+         }) {
+        const ProgramRun r = runProgram(kGame, args);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_NE(r.err.find("--wait goes with --house N"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace seneschal::test
