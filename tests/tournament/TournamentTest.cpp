@@ -28,7 +28,15 @@ TournamentPlan everyPlayer() {
 TEST(Tournament, EveryGameEndsOrReachesItsCapSound) {
     const std::vector<GameSetup> games = planGames(everyPlayer());
     ASSERT_EQ(games.size(), 8U);
-    for (const GameResult& g : playGames(games, 2)) {
+    // And with a last year, in which the computer houses spend all they have.
+    TournamentPlan limited = everyPlayer();
+    limited.yearLimit = 6;
+    std::vector<GameResult> results = playGames(games, 2);
+    for (GameResult& g : playGames(planGames(limited), 2)) {
+        EXPECT_LE(g.years, 6);
+        results.push_back(std::move(g));
+    }
+    for (const GameResult& g : results) {
         EXPECT_NE(g.end, GameEnd::unsound) << "game " << g.setup.index + 1 << ": " << g.problem;
         EXPECT_LE(g.years, 40);
         EXPECT_EQ(g.series.size(), static_cast<size_t>(g.years) + 1);
