@@ -20,14 +20,8 @@ std::string utcTimeText(int64_t seconds) {
 }
 
 std::string houseNameText(const GameState& game, int house) {
-    std::string text;
-    if (house < 1 || house > kMaxHouses) return text;
-    for (const char c : game.houseName[house].view()) {
-        char bytes[4];
-        const int n = encodeUtf8(cp437ToUnicode[static_cast<unsigned char>(c)], bytes);
-        text.append(bytes, static_cast<size_t>(n));
-    }
-    return text;
+    if (house < 1 || house > kMaxHouses) return {};
+    return utf8OfCp437(game.houseName[house].view());
 }
 
 namespace {

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/HouseTurns.h"
 #include "app/Installation.h"
 #include "app/LateTurns.h"
+#include "app/YearBook.h"
 #include "app/YearGate.h"
+#include "platform/Cp437.h"
 #include "state/StateFile.h"
 #include "state/TurnFields.h"
 #include "state/YearFields.h"
@@ -29,7 +33,8 @@ struct Look {
     bool readable = false;
     std::string problem;
     Gate gate = Gate::orders;
-    int due = 0;       // the house whose turn it is, 0 at one sitting
+    int due = 0;  // the house whose turn it is, 0 at one sitting
+    int gameYear = 0;
     std::string said;  // what the player is told while waiting
 };
 
@@ -44,6 +49,7 @@ Look look(const std::string& path, int house) {
     }
     l.readable = true;
     l.gate = gateOf(layout);
+    l.gameYear = readYearRecord(layout).gameYear;
     const TurnRecord turns = readTurnRecord(layout);
     if (!turns.byHouse) {
         l.problem = path + " is played at one sitting, not by house: there is no turn to wait for";
@@ -76,12 +82,32 @@ Look look(const std::string& path, int house) {
     return l;
 }
 
+// The house's chronicle of the newest year played, once: what the waiting
+// page of a game in a browser tells, for a terminal. Nothing when the record
+// of the years is not there or not readable (the game goes on without it).
+void tellNews(const std::string& path, int house, int& toldYear) {
+    YearBook book;
+    std::string error;
+    if (!readYearBook(path, book, error)) return;
+    const std::vector<const ChronicleLine*> lines = chronicleOf(book, house);
+    if (lines.empty() || lines.back()->gameYear <= toldYear) return;
+    toldYear = lines.back()->gameYear;
+    for (const ChronicleLine* line : lines) {
+        if (line->gameYear != toldYear) continue;
+        const bool heading = line->text == "Year " + std::to_string(toldYear);
+        std::printf("%s%s\n", heading ? "" : "  ", utf8OfCp437(line->text).c_str());
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int waitForTurns(const Options& options, const std::function<int()>& playTurn) {
     const std::string& path = options.statePath;
     const int house = *options.house;
     std::string told;
+    int seenYear = 0;
+    int toldYear = 0;
     for (int looks = 0;; ++looks) {
         std::string error;
         // A turn past its deadline goes by, as it would for a host's cron.
@@ -95,22 +121,32 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn) {
             return kExitBadFile;
         }
         if (now.gate == Gate::ended) {
+            tellNews(path, house, toldYear);
             if (told != now.said) std::printf("%s\n", now.said.c_str());
             return kExitOk;
         }
         if (now.gate == Gate::orders && now.due == house) {
             std::printf("\a");  // the player may be looking elsewhere
             std::fflush(stdout);
+            // The turn itself tells the news of the years before it.
+            seenYear = now.gameYear;
+            toldYear = std::max(toldYear, now.gameYear - 1);
             const int status = playTurn();
             // Another program took the turn first: wait on.
             if (status == kExitNotThisTurn) continue;
             if (status != kExitOk) return status;
             // A turn left unfinished (its orders kept) is still due: the
             // player has left, and is not called back at once.
+            // So is a game the turn's year has ended: the end is told.
             const Look after = look(path, house);
+            if (after.readable && after.gate == Gate::ended) return status;
             if (after.readable && after.gate == Gate::orders && after.due == house) return status;
             told.clear();
             continue;
+        }
+        if (now.gameYear != seenYear) {
+            seenYear = now.gameYear;
+            tellNews(path, house, toldYear);
         }
         if (told != now.said) {
             std::printf("%s\n", now.said.c_str());

@@ -78,4 +78,15 @@ int encodeUtf8(char32_t cp, char* out) {
     return 4;
 }
 
+std::string utf8OfCp437(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        char bytes[4];
+        const int n = encodeUtf8(cp437ToUnicode[static_cast<unsigned char>(c)], bytes);
+        out.append(bytes, static_cast<size_t>(n));
+    }
+    return out;
+}
+
 }  // namespace seneschal

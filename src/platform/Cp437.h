@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace seneschal {
 
@@ -21,5 +23,8 @@ extern const std::array<char32_t, 256> cp437ToUnicode;
 
 // Writes the UTF-8 form of a code point into out (at least 4 bytes); returns the length.
 int encodeUtf8(char32_t codePoint, char* out);
+
+// Text of code page 437 bytes (a house's name, a line of the chronicle) as UTF-8.
+[[nodiscard]] std::string utf8OfCp437(std::string_view text);
 
 }  // namespace seneschal

@@ -34,16 +34,6 @@ std::string jsonString(const std::string& text) {
 
 namespace {
 
-std::string utf8OfCp437(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        char bytes[4];
-        const int n = encodeUtf8(cp437ToUnicode[static_cast<unsigned char>(c)], bytes);
-        out.append(bytes, static_cast<size_t>(n));
-    }
-    return out;
-}
-
 // Each house's last years of the chronicle, newest first; none where the
 // record cannot be read (the game goes on without it).
 void readChronicles(const std::string& statePath, int houses, GameStatus& status) {

@@ -25,10 +25,10 @@ bool exists(const std::string& path) {
 class TurnWait : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Two player houses taking their turns by house, one year long.
+        // Two player houses taking their turns by house, two years long.
         ASSERT_EQ(runProgram(kStateTool,
                              {"new", "--seed", "3", "--houses", "2", "--players", "2", "--rows",
-                              "12", "--cols", "20", "--by-house", "--years", "1", "-o", state_})
+                              "12", "--cols", "20", "--by-house", "--years", "2", "-o", state_})
                       .status,
                   0);
         terminal_.terminal = true;
@@ -41,13 +41,14 @@ class TurnWait : public ::testing::Test {
             runProgram(kGame, {"--headless", "--house", "1", "--keys", dir_.file("keys"), state_});
         ASSERT_EQ(r.status, 0) << r.err;
     }
-    // Types Q into the program until it ends (a Q before a greeting is let
-    // go, one after it ends the turn, and one at the end screen ends the game).
-    static int typeUntilItEnds(RunningProgram& p) {
-        int status = -1;
-        const bool ended = eventually(
+    // Types Q into the program until done() holds (a Q before a greeting is
+    // let go, one after it ends the turn, and one at the end screen ends the
+    // game); whether it did.
+    template <class Done>
+    static bool typeUntil(RunningProgram& p, Done done) {
+        return eventually(
             [&] {
-                if (p.ended(status)) return true;
+                if (done()) return true;
                 try {
                     p.type("Q");
                 } catch (const std::exception&) {
@@ -55,12 +56,12 @@ class TurnWait : public ::testing::Test {
                 return false;
             },
             std::chrono::milliseconds(100));
-        return ended ? status : p.stop(SIGKILL);
     }
 
     TempDir dir_;
     std::string state_ = dir_.file("game.state");
     RunOptions terminal_;
+    std::string journal_ = state_ + ".house2.journal";
 };
 
 TEST_F(TurnWait, WaitsForItsTurnPlaysItAndGoesOnToTheGamesEnd) {
@@ -69,18 +70,29 @@ TEST_F(TurnWait, WaitsForItsTurnPlaysItAndGoesOnToTheGamesEnd) {
     // Not its turn: it waits, and holds nothing that keeps house 1 from playing.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_FALSE(waiter.ended(status)) << "ended while another house's turn was due: " << status;
-    playHouseOne();
-    // House 2's turn opens on the waiting terminal (its journal is begun).
-    ASSERT_TRUE(eventually([&] { return exists(state_ + ".house2.journal"); }));
-    EXPECT_EQ(typeUntilItEnds(waiter), 0) << waiter.out();
+    for (int year = 1; year <= 2; ++year) {
+        playHouseOne();
+        // House 2's turn opens on the waiting terminal (its journal is begun),
+        // and after it the year is played there: after the first year it
+        // waits again, after the last the game has ended.
+        ASSERT_TRUE(eventually([&] { return exists(journal_); })) << "year " << year;
+        if (year == 1) {
+            ASSERT_TRUE(typeUntil(waiter, [&] { return !exists(journal_); }));
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            ASSERT_FALSE(waiter.ended(status)) << "ended after the first year: " << status;
+        } else {
+            ASSERT_TRUE(typeUntil(waiter, [&] { return waiter.ended(status); }));
+        }
+    }
+    EXPECT_EQ(status, 0);
     const std::string out = waiter.out();
     EXPECT_NE(out.find("Waiting for "), std::string::npos) << out;
     EXPECT_NE(out.find("'s turn (house 1) in " + state_), std::string::npos) << out;
+    // While it waited, its house's chronicle of the year played.
+    EXPECT_NE(out.find("Year 1\r\n  Standings: 1 "), std::string::npos) << out;
     // The last house's orders played the year, the game's last: it has ended.
     const ProgramRun whose = runProgram(kGame, {"--whose-turn", state_});
     EXPECT_NE(whose.out.find("is over"), std::string::npos) << whose.out;
-    EXPECT_NE(out.find("is over"), std::string::npos)
-        << "the waiting terminal says so too: " << out;
 }
 
 TEST_F(TurnWait, AStopWhileWaitingEndsItAndChangesNothing) {
