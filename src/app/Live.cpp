@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/DemoGame.h"
 #include "app/GameSession.h"
@@ -143,14 +145,27 @@ class TerminalSeat final : public Seat {
     std::unique_ptr<TerminalFrontEnd> terminal_;
 };
 
+// A terminal's wait: its lines alone.
+class TerminalWaiting final : public WaitingSeat {
+  public:
+    void showWaiting(const std::string&) override {}
+    bool idle(int ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return true;
+    }
+};
+
 #if SENESCHAL_HAVE_WINDOW
 
 // The game in a window of its own, for the whole game. The window opens first,
 // so that the question of an unfinished phase is asked where the player looks.
-class WindowSeat final : public Seat {
+class WindowSeat final : public Seat, public WaitingSeat {
   public:
     WindowSeat(const Options& options, std::string gameDirectory)
         : options_(options), gameDirectory_(std::move(gameDirectory)) {}
+    ~WindowSeat() override {
+        if (window_) window_->close();
+    }
 
     bool available(std::string& error) override {
         if (!window_) window_ = WindowFrontEnd::open(*blank_, gameDirectory_, error);
@@ -187,16 +202,49 @@ class WindowSeat final : public Seat {
     [[nodiscard]] bool isOpen() const override { return speaker_ != nullptr; }
     LiveFrontEnd& screen() override { return *window_; }
     Speaker& speaker() override { return *speaker_; }
+    // While it waits for the house's turns (--wait) the window stays between
+    // them, blank, and only the sound device is given back.
     void close() override {
         speaker_.reset();
-        if (window_) window_->close();
+        if (window_ && !options_.wait) window_->close();
+    }
+
+    void showWaiting(const std::string& heading) override {
+        std::string error;
+        if (!window_ && !available(error)) return;
+        waiting_->showCursor(false);  // nothing to type on
+        window_->show(*waiting_);
+        window_->setHint({});
+        window_->setWarning({});
+        window_->setHeading(heading);
+        window_->present();
+    }
+    bool idle(int ms) override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        try {
+            while (std::chrono::steady_clock::now() < until) {
+                // The keys of a window that waits play nothing: they go.
+                if (window_) {
+                    while (window_->pollKey()) {
+                    }
+                    window_->present();
+                }
+                std::this_thread::sleep_for(kIdleStep);
+            }
+        } catch (const WindowClosed&) {
+            return false;
+        }
+        return true;
     }
 
   private:
+    static constexpr std::chrono::milliseconds kIdleStep{50};
+
     const Options& options_;
     std::string gameDirectory_;
     std::unique_ptr<TextDisplay> blank_ = std::make_unique<TextDisplay>();
     std::unique_ptr<TextDisplay> question_ = std::make_unique<TextDisplay>();
+    std::unique_ptr<TextDisplay> waiting_ = std::make_unique<TextDisplay>();
     FrontEndPresenter presenter_;
     std::unique_ptr<Speaker> speaker_;
     std::unique_ptr<WindowFrontEnd> window_;
@@ -219,22 +267,35 @@ int playOnSeat(const Options& options, const SessionPlace& place) {
     }
     if (options.window) {
 #if SENESCHAL_HAVE_WINDOW
+        // One window for the whole game, the waits between its turns too.
         WindowSeat seat(options, gameDirectory);
-        return playSession(options, seat, place);
+        if (!options.wait) return playSession(options, seat, place);
+        return waitForTurns(
+            options, [&] { return playSession(options, seat, place); }, seat);
 #else
         say("seneschal: " + std::string(kNoWindow));
         return kExitUsage;
 #endif
     }
-    TerminalSeat seat(options, gameDirectory);
-    return playSession(options, seat, place);
+    if (!options.wait) {
+        TerminalSeat seat(options, gameDirectory);
+        return playSession(options, seat, place);
+    }
+    // The terminal is the shell's between the turns, for the lines of the wait.
+    TerminalWaiting waiting;
+    return waitForTurns(
+        options,
+        [&] {
+            TerminalSeat seat(options, gameDirectory);
+            return playSession(options, seat, place);
+        },
+        waiting);
 }
 
 }  // namespace
 
 int runLive(const Options& options) {
-    const auto play = [&] { return playOnSeat(options, SessionPlace{options.statePath, {}, {}}); };
-    return options.wait ? waitForTurns(options, play) : play();
+    return playOnSeat(options, SessionPlace{options.statePath, {}, {}});
 }
 
 int runDemo(const Options& options) {

@@ -1,7 +1,5 @@
 #include "app/TurnWait.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -24,7 +22,7 @@ namespace {
 
 // How often the state is looked at while waiting, and how often a turn past
 // its deadline is passed on (as seneschal --whose-turn does from cron).
-constexpr unsigned kLookEveryMicroseconds = 1'000'000;
+constexpr int kLookEveryMilliseconds = 1000;
 constexpr int kLooksToSettle = 30;
 
 // What the state says, read without the game's lock: a turn being played
@@ -35,7 +33,8 @@ struct Look {
     Gate gate = Gate::orders;
     int due = 0;  // the house whose turn it is, 0 at one sitting
     int gameYear = 0;
-    std::string said;  // what the player is told while waiting
+    std::string said;     // what the player is told while waiting
+    std::string heading;  // the same in a few words, for a window's title
 };
 
 Look look(const std::string& path, int house) {
@@ -64,6 +63,7 @@ Look look(const std::string& path, int house) {
             l.said = endedMessage(path, *game, layout);
             return l;
         case Gate::yearDue:
+            l.heading = "waiting for the year to be played";
             l.said = "The orders of " + path + " are all given and its year is due (" +
                      commandFor("seneschal") + " --whose-turn " + shellWord(path) + " plays it)" +
                      tail;
@@ -73,12 +73,14 @@ Look look(const std::string& path, int house) {
     }
     l.due = dueHouse(*game, turns);
     if (l.due == house) return l;
-    l.said = "Waiting for " + houseNameText(*game, l.due) + "'s turn (house " +
-             std::to_string(l.due) + ") in " + path;
+    const std::string whose =
+        houseNameText(*game, l.due) + "'s turn (house " + std::to_string(l.due) + ")";
+    std::string by;
     if (const int64_t deadline = turnDeadline(turns); deadline != 0) {
-        l.said += ", to be taken by " + utcTimeText(deadline);
+        by = ", to be taken by " + utcTimeText(deadline);
     }
-    l.said += tail;
+    l.heading = "waiting for " + whose + by;
+    l.said = "Waiting for " + whose + " in " + path + by + tail;
     return l;
 }
 
@@ -102,7 +104,7 @@ void tellNews(const std::string& path, int house, int& toldYear) {
 
 }  // namespace
 
-int waitForTurns(const Options& options, const std::function<int()>& playTurn) {
+int waitForTurns(const Options& options, const std::function<int()>& playTurn, WaitingSeat& seat) {
     const std::string& path = options.statePath;
     const int house = *options.house;
     std::string told;
@@ -135,9 +137,10 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn) {
             // Another program took the turn first: wait on.
             if (status == kExitNotThisTurn) continue;
             if (status != kExitOk) return status;
-            // A turn left unfinished (its orders kept) is still due: the
-            // player has left, and is not called back at once.
-            // So is a game the turn's year has ended: the end is told.
+            // The player has left when the turn is still due (left
+            // unfinished, its orders kept: not called back at once); and the
+            // wait is over when the turn's year ended the game, which the
+            // seat has told.
             const Look after = look(path, house);
             if (after.readable && after.gate == Gate::ended) return status;
             if (after.readable && after.gate == Gate::orders && after.due == house) return status;
@@ -151,9 +154,10 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn) {
         if (told != now.said) {
             std::printf("%s\n", now.said.c_str());
             std::fflush(stdout);
+            seat.showWaiting(now.heading);
             told = now.said;
         }
-        ::usleep(kLookEveryMicroseconds);
+        if (!seat.idle(kLookEveryMilliseconds)) return kExitWaitClosed;
     }
 }
 

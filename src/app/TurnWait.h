@@ -6,15 +6,32 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/Options.h"
 
 namespace seneschal {
 
+// Where the wait is seen, beside the lines it prints to standard output: in a
+// terminal nowhere more; in a window, which stays open between the turns, in
+// its title.
+class WaitingSeat {
+  public:
+    virtual ~WaitingSeat() = default;
+    // Whose move the game waits for, in a few words.
+    virtual void showWaiting(const std::string& heading) = 0;
+    // Lets about ms milliseconds pass; false once the player has closed it.
+    [[nodiscard]] virtual bool idle(int ms) = 0;
+};
+
+// The status of a wait the player ended by closing its window, as a closed
+// window ends a turn: a hang-up's, without the signal.
+inline constexpr int kExitWaitClosed = 129;
+
 // Plays options.house's turns with playTurn (a session on the player's seat)
 // as they come; the exit status: 0 at the game's end or when the player left
-// a turn, else the first turn's status that is neither 0 nor "not this
-// house's turn".
-int waitForTurns(const Options& options, const std::function<int()>& playTurn);
+// a turn, kExitWaitClosed when the player closed the seat while it waited,
+// else the first turn's status that is neither 0 nor "not this house's turn".
+int waitForTurns(const Options& options, const std::function<int()>& playTurn, WaitingSeat& seat);
 
 }  // namespace seneschal

@@ -24,6 +24,7 @@ namespace seneschal::test {
 namespace {
 
 const std::string kSeneschal = SENESCHAL_BIN;
+const std::string kStateTool = SENESCHAL_STATE_BIN;
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -31,11 +32,12 @@ bool exists(const std::string& path) {
 }
 
 // The keys a journal holds after its header of 10 bytes.
-// The keys the game has written to the journal of the state it stands beside
-// (a journal is made longer than its keys ahead of need: its size says nothing).
-size_t journalKeys(const std::string& journal) {
-    const std::string state =
-        journal.substr(0, journal.size() - std::string_view(".journal").size());
+// The keys the game has written to the journal of the state it stands beside,
+// or of the state named (a house's journal, game.state.house2.journal); a
+// journal is made longer than its keys ahead of need: its size says nothing.
+size_t journalKeys(const std::string& journal, std::string state = {}) {
+    if (state.empty())
+        state = journal.substr(0, journal.size() - std::string_view(".journal").size());
     const std::optional<uint32_t> crc = fileCrc(state);
     if (!crc) return 0;
     const JournalScan scan = scanJournal(journal, *crc);
@@ -242,6 +244,57 @@ TEST(WindowLive, ThreeYearsInOneWindow) {
     EXPECT_EQ(game.finish(), 0) << game.out();
     EXPECT_EQ(game.out().find("is played out"), std::string::npos) << game.out();
     EXPECT_EQ(game.out().find("played in a terminal"), std::string::npos) << game.out();
+}
+
+// A window that waits for its house's turns (--house 2 --wait) stays open
+// between them: its title says whose turn the game waits for, each of the
+// house's turns is played in it as it comes, and it closes with the game.
+TEST(WindowLive, AWindowThatWaitsForItsTurnsStaysOpenBetweenThem) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+    TempDir dir;
+    const std::string state = dir.file("game.state");
+    ASSERT_EQ(
+        runProgram(kStateTool, {"new", "--seed", "3", "--houses", "2", "--players", "2", "--rows",
+                                "12", "--cols", "20", "--by-house", "--years", "2", "-o", state})
+            .status,
+        0);
+    ASSERT_TRUE(writeText(dir.file("keys"), "xQ"));
+    RunOptions options;
+    options.env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11",
+                   "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+    RunningProgram game(kSeneschal, {"--window", "--quiet", "--house", "2", "--wait", state},
+                        options);
+    const std::string window = x.gameWindow();
+    ASSERT_FALSE(window.empty());
+    const std::string journal = state + ".house2.journal";
+    for (int year = 1; year <= 2; ++year) {
+        ASSERT_TRUE(eventually([&] {
+            return x.title(window).find("waiting for ") != std::string::npos &&
+                   x.title(window).find("(house 1)") != std::string::npos;
+        })) << "year "
+            << year << ": " << x.title(window);
+        const ProgramRun one = runProgram(
+            kSeneschal, {"--headless", "--house", "1", "--keys", dir.file("keys"), state});
+        ASSERT_EQ(one.status, 0) << one.err;
+        // House 2's turn, in the same window: the greeting's key, then Q.
+        ASSERT_TRUE(eventually([&] {
+            return x.title(window).find("'s turn  -  Year " + std::to_string(year)) !=
+                   std::string::npos;
+        })) << x.title(window);
+        ASSERT_EQ(x.xdotool({"key", "--window", window, "space"}).status, 0);
+        ASSERT_TRUE(eventually([&] { return journalKeys(journal, state) >= 1; }));
+        ASSERT_EQ(x.xdotool({"key", "--window", window, "Q"}).status, 0);
+    }
+    // The last year played in it: its end screen, and any key ends the game.
+    ASSERT_TRUE(eventually([&] {
+        return x.title(window).find("The end of the game") != std::string::npos;
+    })) << x.title(window);
+    EXPECT_EQ(x.gameWindow(), window) << "the window the wait began in";
+    // The window may be gone before xdotool lets go of the key.
+    (void)x.xdotool({"key", "--window", window, "space"});
+    EXPECT_EQ(game.finish(), 0) << game.out();
+    EXPECT_NE(game.out().find("Waiting for "), std::string::npos) << game.out();
 }
 
 }  // namespace
