@@ -29,6 +29,7 @@ constexpr int kLooksToSettle = 30;
 // writes the state whole, by rename, so that a read sees one state or the next.
 struct Look {
     bool readable = false;
+    bool givesOrders = true;  // the house is a player's, in the game
     std::string problem;
     Gate gate = Gate::orders;
     int due = 0;  // the house whose turn it is, 0 at one sitting
@@ -70,6 +71,14 @@ Look look(const std::string& path, int house) {
             return l;
         case Gate::orders:
             break;
+    }
+    if (!takesOrdersTurn(*game, house)) {
+        // A computer's house, one beyond the game's, or one that has fallen.
+        l.givesOrders = false;
+        l.problem = "house " + std::to_string(house) + " of " + path +
+                    " gives no orders (no player leads it, or it has fallen): there is no turn "
+                    "of its to wait for";
+        return l;
     }
     l.due = dueHouse(*game, turns);
     if (l.due == house) return l;
@@ -121,6 +130,11 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn, W
         if (!now.readable) {
             std::fprintf(stderr, "seneschal: %s\n", now.problem.c_str());
             return kExitBadFile;
+        }
+        if (!now.givesOrders) {
+            tellNews(path, house, toldYear);
+            std::fprintf(stderr, "seneschal: %s\n", now.problem.c_str());
+            return kExitNotThisTurn;
         }
         if (now.gate == Gate::ended) {
             tellNews(path, house, toldYear);

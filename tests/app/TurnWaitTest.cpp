@@ -106,6 +106,22 @@ TEST_F(TurnWait, AStopWhileWaitingEndsItAndChangesNothing) {
     EXPECT_FALSE(exists(state_ + ".house2.journal"));
 }
 
+// A house no player leads has no turn to wait for: said at once, as a turn
+// alone is refused, and nothing is written.
+TEST(TurnWaitCommandLine, AComputersHouseHasNoTurnToWaitFor) {
+    TempDir dir;
+    const std::string state = dir.file("game.state");
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "3", "--houses", "2", "--players", "1",
+                                      "--by-house", "-o", state})
+                  .status,
+              0);
+    const std::vector<uint8_t> before = readBytes(state);
+    const ProgramRun r = runProgram(kGame, {"--house", "2", "--wait", state});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("house 2 of " + state + " gives no orders"), std::string::npos) << r.err;
+    EXPECT_EQ(readBytes(state), before);
+}
+
 TEST(TurnWaitCommandLine, WaitGoesWithAHousesOwnLivePlay) {
     for (const std::vector<std::string>& args : {
              std::vector<std::string>{"--wait", "game.state"},
