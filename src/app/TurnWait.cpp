@@ -30,6 +30,7 @@ constexpr int kLooksToSettle = 30;
 struct Look {
     bool readable = false;
     bool givesOrders = true;  // the house is a player's, in the game
+    bool late = false;        // the turn due is past its deadline
     std::string problem;
     Gate gate = Gate::orders;
     int due = 0;  // the house whose turn it is, 0 at one sitting
@@ -81,6 +82,7 @@ Look look(const std::string& path, int house) {
         return l;
     }
     l.due = dueHouse(*game, turns);
+    l.late = turnDeadline(turns) != 0 && timeNow() >= turnDeadline(turns);
     if (l.due == house) return l;
     const std::string whose =
         houseNameText(*game, l.due) + "'s turn (house " + std::to_string(l.due) + ")";
@@ -120,13 +122,17 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn, W
     int seenYear = 0;
     int toldYear = 0;
     for (int looks = 0;; ++looks) {
-        std::string error;
-        // A turn past its deadline goes by, as it would for a host's cron.
-        if (looks % kLooksToSettle == 0 && !settleDeadlinesOf(path, error)) {
-            std::fprintf(stderr, "seneschal: %s\n", error.c_str());
-            return kExitBadFile;
+        Look now = look(path, house);
+        // A turn past its deadline goes by, as it would for a host's cron;
+        // the game's lock is taken for it only then, now and again.
+        if (now.late && looks % kLooksToSettle == 0) {
+            std::string error;
+            if (!settleDeadlinesOf(path, error)) {
+                std::fprintf(stderr, "seneschal: %s\n", error.c_str());
+                return kExitBadFile;
+            }
+            now = look(path, house);
         }
-        const Look now = look(path, house);
         if (!now.readable) {
             std::fprintf(stderr, "seneschal: %s\n", now.problem.c_str());
             return kExitBadFile;

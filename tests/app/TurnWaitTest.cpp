@@ -106,6 +106,42 @@ TEST_F(TurnWait, AStopWhileWaitingEndsItAndChangesNothing) {
     EXPECT_FALSE(exists(state_ + ".house2.journal"));
 }
 
+// A turn past its deadline goes by while the next house waits, as it would at
+// a host's cron: Alpha's turn of one hour came in 1970 and is skipped, and
+// Charlie's, the waiting house's, opens.
+TEST(TurnWaitDeadlines, ATurnPastItsDeadlineGoesByForTheHouseThatWaits) {
+    TempDir dir;
+    const std::string state = dir.file("game.state");
+    ASSERT_TRUE(writeText(dir.file("world.txt"), R"(houseCount 3
+mapRows 10
+mapCols 20
+houseName 1 "Alpha"
+houseName 2 "Bravo"
+houseName 3 "Charlie"
+houseControl 1 0 1
+vassal 1 duke 2 2
+vassal 2 duke 6 9
+vassal 3 duke 8 15
+raw phaseDue 1 1
+raw gameYear 1 1
+raw yearLimit 1 10
+raw houseDue 1 1
+raw turnsByHouse 1 1
+raw turnHours 1 1
+raw turnSince 1 0 0 0 0
+raw lateTurn 1 2
+)"));
+    ASSERT_EQ(runProgram(kStateTool, {"build", dir.file("world.txt"), "-o", state}).status, 0);
+    RunOptions terminal;
+    terminal.terminal = true;
+    terminal.env = {"TERM=xterm-256color"};
+    RunningProgram waiter(kGame, {"--quiet", "--house", "3", "--wait", state}, terminal);
+    EXPECT_TRUE(eventually([&] { return exists(state + ".house3.journal"); }));
+    waiter.stop(SIGTERM);
+    EXPECT_NE(waiter.out().find("Alpha's turn (house 1) was not taken in time"), std::string::npos)
+        << waiter.out();
+}
+
 // A house no player leads has no turn to wait for: said at once, as a turn
 // alone is refused, and nothing is written.
 TEST(TurnWaitCommandLine, AComputersHouseHasNoTurnToWaitFor) {
