@@ -295,6 +295,24 @@ TEST(WindowLive, AWindowThatWaitsForItsTurnsStaysOpenBetweenThem) {
     (void)x.xdotool({"key", "--window", window, "space"});
     EXPECT_EQ(game.finish(), 0) << game.out();
     EXPECT_NE(game.out().find("Waiting for "), std::string::npos) << game.out();
+
+    // A window closed while it waits (SDL makes SIGTERM a closed window, the
+    // same event) ends the wait as a closed window ends a turn, and changes
+    // nothing.
+    const std::string again = dir.file("again.state");
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "4", "--houses", "2", "--players", "2",
+                                      "--by-house", "-o", again})
+                  .status,
+              0);
+    const std::vector<uint8_t> before = readBytes(again);
+    RunningProgram waiting(kSeneschal, {"--window", "--quiet", "--house", "2", "--wait", again},
+                           options);
+    ASSERT_TRUE(eventually([&] {
+        const std::string shown = x.gameWindow();
+        return !shown.empty() && x.title(shown).find("waiting for ") != std::string::npos;
+    }));
+    EXPECT_EQ(waiting.stop(SIGTERM), 128 + SIGHUP) << waiting.out();
+    EXPECT_EQ(readBytes(again), before);
 }
 
 }  // namespace
