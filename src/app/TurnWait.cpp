@@ -154,13 +154,17 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn, W
             seenYear = now.gameYear;
             toldYear = std::max(toldYear, now.gameYear - 1);
             const int status = playTurn();
-            // Another program took the turn first: wait on.
-            if (status == kExitNotThisTurn) continue;
+            if (status == kExitNotThisTurn) {
+                // Another program took the turn first: wait on.
+                if (!seat.idle(kLookEveryMilliseconds)) return kExitWaitClosed;
+                continue;
+            }
             if (status != kExitOk) return status;
             // The player has left when the turn is still due (left
-            // unfinished, its orders kept: not called back at once); and the
-            // wait is over when the turn's year ended the game, which the
-            // seat has told.
+            // unfinished, its orders kept: not called back at once); the wait
+            // is over too when the turn's year ended the game, which the seat
+            // has told. (A house due again after its own year, the only
+            // player's, goes on in the same session.)
             const Look after = look(path, house);
             if (after.readable && after.gate == Gate::ended) return status;
             if (after.readable && after.gate == Gate::orders && after.due == house) return status;

@@ -95,6 +95,24 @@ TEST_F(TurnWait, WaitsForItsTurnPlaysItAndGoesOnToTheGamesEnd) {
     EXPECT_NE(whose.out.find("is over"), std::string::npos) << whose.out;
 }
 
+// The one player house of a game against the computer is due again after
+// each year: its turns are played one after the other, to the end.
+TEST_F(TurnWait, TheOnlyPlayersHouseIsPlayedYearAfterYear) {
+    const std::string alone = dir_.file("alone.state");
+    ASSERT_EQ(
+        runProgram(kStateTool, {"new", "--seed", "3", "--houses", "2", "--players", "1", "--rows",
+                                "12", "--cols", "20", "--by-house", "--years", "2", "-o", alone})
+            .status,
+        0);
+    RunningProgram waiter(kGame, {"--quiet", "--house", "1", "--wait", alone}, terminal_);
+    int status = -1;
+    ASSERT_TRUE(typeUntil(waiter, [&] { return waiter.ended(status); }));
+    EXPECT_EQ(status, 0) << waiter.out();
+    const ProgramRun whose = runProgram(kGame, {"--whose-turn", alone});
+    EXPECT_NE(whose.out.find("is over"), std::string::npos) << whose.out;
+    EXPECT_NE(whose.out.find("in year 2"), std::string::npos) << whose.out;
+}
+
 TEST_F(TurnWait, AStopWhileWaitingEndsItAndChangesNothing) {
     const std::vector<uint8_t> before = readBytes(state_);
     RunningProgram waiter(kGame, {"--quiet", "--house", "2", "--wait", state_}, terminal_);
