@@ -148,7 +148,8 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn, W
             return kExitOk;
         }
         if (now.gate == Gate::orders && now.due == house) {
-            std::printf("\a");  // the player may be looking elsewhere
+            // The player may be looking elsewhere; --quiet is no sound at all.
+            if (!options.quiet) std::printf("\a");
             std::fflush(stdout);
             // The turn itself tells the news of the years before it.
             seenYear = now.gameYear;

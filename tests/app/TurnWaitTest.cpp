@@ -88,6 +88,7 @@ TEST_F(TurnWait, WaitsForItsTurnPlaysItAndGoesOnToTheGamesEnd) {
     const std::string out = waiter.out();
     EXPECT_NE(out.find("Waiting for "), std::string::npos) << out;
     EXPECT_NE(out.find("'s turn (house 1) in " + state_), std::string::npos) << out;
+    EXPECT_EQ(out.find('\a'), std::string::npos) << "no bell with --quiet";
     // While it waited, its house's chronicle of the year played.
     EXPECT_NE(out.find("Year 1\r\n  Standings: 1 "), std::string::npos) << out;
     // The last house's orders played the year, the game's last: it has ended.
@@ -153,11 +154,12 @@ raw lateTurn 1 2
     RunOptions terminal;
     terminal.terminal = true;
     terminal.env = {"TERM=xterm-256color"};
-    RunningProgram waiter(kGame, {"--quiet", "--house", "3", "--wait", state}, terminal);
+    RunningProgram waiter(kGame, {"--house", "3", "--wait", state}, terminal);
     EXPECT_TRUE(eventually([&] { return exists(state + ".house3.journal"); }));
     waiter.stop(SIGTERM);
-    EXPECT_NE(waiter.out().find("Alpha's turn (house 1) was not taken in time"), std::string::npos)
-        << waiter.out();
+    const std::string out = waiter.out();
+    EXPECT_NE(out.find("Alpha's turn (house 1) was not taken in time"), std::string::npos) << out;
+    EXPECT_NE(out.find('\a'), std::string::npos) << "the bell when the turn came: " << out;
 }
 
 // A house no player leads has no turn to wait for: said at once, as a turn
