@@ -60,6 +60,8 @@ class RunningProgram {
     int finish();
     // Sends the signal and waits; the exit status, 128 + the signal when it killed it.
     int stop(int signal);
+    // Its process id, while it runs.
+    [[nodiscard]] pid_t pid() const { return pid_; }
     // What it wrote so far, once it has ended.
     [[nodiscard]] std::string out() const;
     [[nodiscard]] std::string err() const;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -94,6 +95,19 @@ class XServer {
                 "/usr/bin/Xvfb",
                 std::vector<std::string>{name, "-screen", "0", "1400x900x24", "-nolisten", "tcp"});
             if (!eventually([&] { return exists(socket); })) continue;
+            // Two tests that chose the same display at once: the server whose
+            // lock it is answers there, and the other one's test goes on to
+            // the next display (else it would use a server that goes away
+            // with the other test).
+            char lock[48];
+            std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
+            const std::vector<uint8_t> held = readBytes(lock);
+            if (std::atol(std::string(held.begin(), held.end()).c_str()) !=
+                static_cast<long>(server_->pid())) {
+                server_->stop(SIGTERM);
+                server_.reset();
+                continue;
+            }
             // The socket comes before the server answers on it: a window
             // asked for sooner would find no desktop.
             display_ = name;
