@@ -140,6 +140,11 @@ TEST_F(TurnsTold, ATurnPastItsDeadlineIsPlayedByTheComputerOrSkippedAndTheNewsTe
         EXPECT_EQ(year.out.find("Charlie's turn (house 3) was not"), std::string::npos);
         EXPECT_NE(dump().find("raw lateTurns 1 0 0 0 0 0 0 0"), std::string::npos)
             << "told once, with its year";
+        // After the year Alpha's turn comes and Alpha is told: nobody waits
+        // for the command, so its line is waited for here, before the next
+        // case clears the file (a line come late would be taken for its own).
+        ASSERT_TRUE(toldLines(2));
+        EXPECT_EQ(told(), "3|" + state_ + "|2\n1|" + state_ + "|2\n");
     }
 }
 
