@@ -233,7 +233,8 @@ int RunningProgram::finish() {
 }
 
 int RunningProgram::stop(int signal) {
-    ::kill(pid_, signal);
+    // Never kill(-1): that would be every process the tests may signal.
+    if (pid_ > 0) ::kill(pid_, signal);
     return wait();
 }
 

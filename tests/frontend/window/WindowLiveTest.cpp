@@ -93,7 +93,10 @@ class XServer {
             if (exists(socket)) continue;
             server_ = std::make_unique<RunningProgram>(
                 "/usr/bin/Xvfb",
-                std::vector<std::string>{name, "-screen", "0", "1400x900x24", "-nolisten", "tcp"});
+                // Its socket in /tmp alone, none in the abstract namespace that
+                // every /tmp of the machine shares (a chroot's too).
+                std::vector<std::string>{name, "-screen", "0", "1400x900x24", "-nolisten", "tcp",
+                                         "-nolisten", "local"});
             if (!eventually([&] { return exists(socket); })) continue;
             // Two tests that chose the same display at once: the server whose
             // lock it is answers there, and the other one's test goes on to
@@ -146,6 +149,18 @@ class XServer {
     std::string display_;
 };
 
+// The game's window; when none comes, the game is stopped and what it said
+// goes into the failure.
+std::string windowOf(const XServer& x, RunningProgram& game) {
+    std::string window = x.gameWindow();
+    if (window.empty()) {
+        const int status = game.stop(SIGKILL);
+        ADD_FAILURE() << "no window came; the game ended with " << status << ": " << game.out()
+                      << game.err();
+    }
+    return window;
+}
+
 TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
     XServer x;
     if (x.display().empty()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
@@ -158,7 +173,7 @@ TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
     std::string demo;
     {
         RunningProgram game(kSeneschal, {"--demo", "--window", "--quiet"}, options);
-        const std::string window = x.gameWindow();
+        const std::string window = windowOf(x, game);
         ASSERT_FALSE(window.empty());
         // The first turn has begun once its house is named: a key typed before
         // would be swept from the keyboard with the keys typed ahead of a turn.
@@ -186,7 +201,7 @@ TEST(WindowLive, InARealWindowTheOrdersOfAClosedWindowAreTakenUpAgain) {
     }
     // Started again on the same state: the question is asked in the window.
     RunningProgram again(kSeneschal, {"--window", "--quiet", demo + "/game.state"}, options);
-    const std::string window = x.gameWindow();
+    const std::string window = windowOf(x, again);
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(eventually([&] {
         return x.title(window).find("go on where it stopped?") != std::string::npos;
@@ -219,7 +234,7 @@ TEST(WindowLive, ThreeYearsInOneWindow) {
                    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
     // No terminal at all, as from a desktop's launcher.
     RunningProgram game(kSeneschal, {"--demo", "--window", "--quiet"}, options);
-    const std::string window = x.gameWindow();
+    const std::string window = windowOf(x, game);
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(eventually([&] { return !onlyEntry(dir.path()).empty(); }));
     const std::string journal = onlyEntry(dir.path()) + "/game.state.journal";
@@ -279,7 +294,7 @@ TEST(WindowLive, AWindowThatWaitsForItsTurnsStaysOpenBetweenThem) {
                    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
     RunningProgram game(kSeneschal, {"--window", "--quiet", "--house", "2", "--wait", state},
                         options);
-    const std::string window = x.gameWindow();
+    const std::string window = windowOf(x, game);
     ASSERT_FALSE(window.empty());
     const std::string journal = state + ".house2.journal";
     for (int year = 1; year <= 2; ++year) {
