@@ -123,6 +123,7 @@ class XServer {
         if (server_) server_->stop(SIGTERM);
     }
     [[nodiscard]] const std::string& display() const { return display_; }
+    [[nodiscard]] bool answers() const { return xdotool({"getdisplaygeometry"}).status == 0; }
 
     // xdotool with its arguments, on this display; its output.
     [[nodiscard]] ProgramRun xdotool(const std::vector<std::string>& args) const {
@@ -155,8 +156,9 @@ std::string windowOf(const XServer& x, RunningProgram& game) {
     std::string window = x.gameWindow();
     if (window.empty()) {
         const int status = game.stop(SIGKILL);
-        ADD_FAILURE() << "no window came; the game ended with " << status << ": " << game.out()
-                      << game.err();
+        ADD_FAILURE() << "no window came on " << x.display() << " (the server "
+                      << (x.answers() ? "answers" : "does not answer") << "); the game ended with "
+                      << status << ": " << game.out() << game.err();
     }
     return window;
 }
