@@ -148,7 +148,7 @@ class TerminalSeat final : public Seat {
 // A terminal's wait: its lines alone.
 class TerminalWaiting final : public WaitingSeat {
   public:
-    void showWaiting(const std::string&) override {}
+    bool showWaiting(const std::string&) override { return true; }
     bool idle(int ms) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return true;
@@ -209,15 +209,23 @@ class WindowSeat final : public Seat, public WaitingSeat {
         if (window_ && !options_.wait) window_->close();
     }
 
-    void showWaiting(const std::string& heading) override {
+    bool showWaiting(const std::string& heading) override {
         std::string error;
-        if (!window_ && !available(error)) return;
+        if (!available(error)) {
+            say("seneschal: " + error);
+            return false;
+        }
         waiting_->showCursor(false);  // nothing to type on
         window_->show(*waiting_);
         window_->setHint({});
         window_->setWarning({});
         window_->setHeading(heading);
-        window_->present();
+        try {
+            window_->present();
+        } catch (const WindowClosed&) {
+            // Closed by the player: the wait that follows ends on it.
+        }
+        return true;
     }
     bool idle(int ms) override {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -179,7 +179,7 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn, W
         if (told != now.said) {
             std::printf("%s\n", now.said.c_str());
             std::fflush(stdout);
-            seat.showWaiting(now.heading);
+            if (!seat.showWaiting(now.heading)) return kExitUsage;
             told = now.said;
         }
         if (!seat.idle(kLookEveryMilliseconds)) return kExitWaitClosed;

@@ -18,8 +18,9 @@ namespace seneschal {
 class WaitingSeat {
   public:
     virtual ~WaitingSeat() = default;
-    // Whose move the game waits for, in a few words.
-    virtual void showWaiting(const std::string& heading) = 0;
+    // Whose move the game waits for, in a few words. False, the reason said,
+    // when the seat cannot be had (no window can be opened).
+    [[nodiscard]] virtual bool showWaiting(const std::string& heading) = 0;
     // Lets about ms milliseconds pass; false once the player has closed it.
     [[nodiscard]] virtual bool idle(int ms) = 0;
 };

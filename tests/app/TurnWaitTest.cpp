@@ -178,6 +178,24 @@ TEST(TurnWaitCommandLine, AComputersHouseHasNoTurnToWaitFor) {
     EXPECT_EQ(readBytes(state), before);
 }
 
+// A window to wait in that cannot be opened ends the wait with the reason, as
+// it ends a turn, and leaves the game as it was.
+TEST(TurnWaitCommandLine, AWindowThatCannotOpenEndsTheWait) {
+    TempDir dir;
+    const std::string state = dir.file("game.state");
+    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "3", "--houses", "2", "--players", "2",
+                                      "--by-house", "-o", state})
+                  .status,
+              0);
+    const std::vector<uint8_t> before = readBytes(state);
+    RunOptions nowhere;
+    nowhere.env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    const ProgramRun r = runProgram(kGame, {"--window", "--house", "2", "--wait", state}, nowhere);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("seneschal: "), std::string::npos) << r.err;
+    EXPECT_EQ(readBytes(state), before);
+}
+
 TEST(TurnWaitCommandLine, WaitGoesWithAHousesOwnLivePlay) {
     for (const std::vector<std::string>& args : {
              std::vector<std::string>{"--wait", "game.state"},
