@@ -22,15 +22,19 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// A new world of two houses taking their turns by house, two years long, with
+// this many of them led by players.
+bool newGame(const std::string& state, int players) {
+    return runProgram(kStateTool,
+                      {"new", "--seed", "3", "--houses", "2", "--players", std::to_string(players),
+                       "--rows", "12", "--cols", "20", "--by-house", "--years", "2", "-o", state})
+               .status == 0;
+}
+
 class TurnWait : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Two player houses taking their turns by house, two years long.
-        ASSERT_EQ(runProgram(kStateTool,
-                             {"new", "--seed", "3", "--houses", "2", "--players", "2", "--rows",
-                              "12", "--cols", "20", "--by-house", "--years", "2", "-o", state_})
-                      .status,
-                  0);
+        ASSERT_TRUE(newGame(state_, 2));
         terminal_.terminal = true;
         terminal_.env = {"TERM=xterm-256color"};
     }
@@ -100,11 +104,7 @@ TEST_F(TurnWait, WaitsForItsTurnPlaysItAndGoesOnToTheGamesEnd) {
 // each year: its turns are played one after the other, to the end.
 TEST_F(TurnWait, TheOnlyPlayersHouseIsPlayedYearAfterYear) {
     const std::string alone = dir_.file("alone.state");
-    ASSERT_EQ(
-        runProgram(kStateTool, {"new", "--seed", "3", "--houses", "2", "--players", "1", "--rows",
-                                "12", "--cols", "20", "--by-house", "--years", "2", "-o", alone})
-            .status,
-        0);
+    ASSERT_TRUE(newGame(alone, 1));
     RunningProgram waiter(kGame, {"--quiet", "--house", "1", "--wait", alone}, terminal_);
     int status = -1;
     ASSERT_TRUE(typeUntil(waiter, [&] { return waiter.ended(status); }));
@@ -162,38 +162,44 @@ raw lateTurn 1 2
     EXPECT_NE(out.find('\a'), std::string::npos) << "the bell when the turn came: " << out;
 }
 
-// A house no player leads has no turn to wait for: said at once, as a turn
-// alone is refused, and nothing is written.
-TEST(TurnWaitCommandLine, AComputersHouseHasNoTurnToWaitFor) {
-    TempDir dir;
-    const std::string state = dir.file("game.state");
-    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "3", "--houses", "2", "--players", "1",
-                                      "--by-house", "-o", state})
-                  .status,
-              0);
-    const std::vector<uint8_t> before = readBytes(state);
-    const ProgramRun r = runProgram(kGame, {"--house", "2", "--wait", state});
-    EXPECT_EQ(r.status, 5);
-    EXPECT_NE(r.err.find("house 2 of " + state + " gives no orders"), std::string::npos) << r.err;
-    EXPECT_EQ(readBytes(state), before);
-}
-
-// A window to wait in that cannot be opened ends the wait with the reason, as
-// it ends a turn, and leaves the game as it was.
-TEST(TurnWaitCommandLine, AWindowThatCannotOpenEndsTheWait) {
-    TempDir dir;
-    const std::string state = dir.file("game.state");
-    ASSERT_EQ(runProgram(kStateTool, {"new", "--seed", "3", "--houses", "2", "--players", "2",
-                                      "--by-house", "-o", state})
-                  .status,
-              0);
-    const std::vector<uint8_t> before = readBytes(state);
-    RunOptions nowhere;
-    nowhere.env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
-    const ProgramRun r = runProgram(kGame, {"--window", "--house", "2", "--wait", state}, nowhere);
-    EXPECT_EQ(r.status, 2) << r.out << r.err;
-    EXPECT_NE(r.err.find("seneschal: "), std::string::npos) << r.err;
-    EXPECT_EQ(readBytes(state), before);
+// A wait that cannot be: said at once, as a turn is refused, and the game
+// left as it was.
+TEST(TurnWaitCommandLine, AWaitThatCannotBeEndsAtOnceWithTheReason) {
+    struct Case {
+        const char* situation;
+        int players;  // of the two houses
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a house no player leads has no turn to wait for",
+         1,
+         {},
+         5,
+         "house 2 of STATE gives no orders"},
+        // As a turn in a window that cannot open ends.
+        {"a window to wait in that cannot be opened", 2, {"--window"}, 2, "seneschal: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        TempDir dir;
+        const std::string state = dir.file("game.state");
+        ASSERT_TRUE(newGame(state, c.players));
+        const std::vector<uint8_t> before = readBytes(state);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--house", "2", "--wait", state});
+        RunOptions nowhere;
+        nowhere.env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+        const ProgramRun r = runProgram(kGame, args, nowhere);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        std::string said = c.said;
+        if (const size_t at = said.find("STATE"); at != std::string::npos) {
+            said.replace(at, 5, state);
+        }
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+        EXPECT_EQ(readBytes(state), before);
+    }
 }
 
 TEST(TurnWaitCommandLine, WaitGoesWithAHousesOwnLivePlay) {
