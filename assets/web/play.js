@@ -187,7 +187,12 @@
     send(packet);
   }
 
-  function setText(id, text) { document.getElementById(id).textContent = text; }
+  // Cut short in a narrow window, the words are whole when the pointer rests on them.
+  function setText(id, text) {
+    const e = document.getElementById(id);
+    e.textContent = text;
+    e.title = text;
+  }
 
   function showPage(on) {
     playing = on;
