@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/YearChart.h"
+#include "platform/Cp437.h"
 
 namespace seneschal {
 

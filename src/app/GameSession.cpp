@@ -50,9 +50,6 @@ namespace {
 constexpr size_t kMostNewsBytes = 1024 * 1024;
 // The keys that leave the game: ESC, and ESC again.
 constexpr size_t kLeaveKeys = 2;
-// A closed window ends the game as a hang-up does, without the signal: the
-// player closed it on purpose.
-constexpr int kExitWindowClosed = 128 + SIGHUP;
 
 void say(const std::string& text) {
     if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());

@@ -1,6 +1,7 @@
 // The command line.
 #pragma once
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoNextProgram = 3;
 inline constexpr int kExitKeysExhausted = 4;
 inline constexpr int kExitNotThisTurn = 5;  // --house N when another house is due
+// A closed window ends the game as a hang-up does, without the signal: the
+// player closed it on purpose.
+inline constexpr int kExitWindowClosed = 128 + SIGHUP;
 
 // The whole of text as a decimal number within low..high, or nothing.
 [[nodiscard]] std::optional<long long> wholeNumber(std::string_view text, long long low,

@@ -157,7 +157,7 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn, W
             const int status = playTurn();
             if (status == kExitNotThisTurn) {
                 // Another program took the turn first: wait on.
-                if (!seat.idle(kLookEveryMilliseconds)) return kExitWaitClosed;
+                if (!seat.idle(kLookEveryMilliseconds)) return kExitWindowClosed;
                 continue;
             }
             if (status != kExitOk) return status;
@@ -182,7 +182,7 @@ int waitForTurns(const Options& options, const std::function<int()>& playTurn, W
             if (!seat.showWaiting(now.heading)) return kExitUsage;
             told = now.said;
         }
-        if (!seat.idle(kLookEveryMilliseconds)) return kExitWaitClosed;
+        if (!seat.idle(kLookEveryMilliseconds)) return kExitWindowClosed;
     }
 }
 

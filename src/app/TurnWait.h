@@ -25,13 +25,9 @@ class WaitingSeat {
     [[nodiscard]] virtual bool idle(int ms) = 0;
 };
 
-// The status of a wait the player ended by closing its window, as a closed
-// window ends a turn: a hang-up's, without the signal.
-inline constexpr int kExitWaitClosed = 129;
-
 // Plays options.house's turns with playTurn (a session on the player's seat)
 // as they come; the exit status: 0 at the game's end or when the player left
-// a turn, kExitWaitClosed when the player closed the seat while it waited,
+// a turn, kExitWindowClosed when the player closed the seat while it waited,
 // else the first turn's status that is neither 0 nor "not this house's turn".
 int waitForTurns(const Options& options, const std::function<int()>& playTurn, WaitingSeat& seat);
 

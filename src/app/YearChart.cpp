@@ -123,36 +123,6 @@ void panel(std::string& out, const GameState& game, const YearBook& book, int to
 
 }  // namespace
 
-void appendMarkupText(std::string& out, std::string_view cp437) {
-    char bytes[4];
-    for (const char c : cp437) {
-        const char32_t point = cp437ToUnicode[static_cast<unsigned char>(c)];
-        switch (point) {
-            case U'<':
-                out += "&lt;";
-                continue;
-            case U'>':
-                out += "&gt;";
-                continue;
-            case U'&':
-                out += "&amp;";
-                continue;
-            case U'"':
-                out += "&quot;";
-                continue;
-            case U'\'':
-                out += "&#39;";
-                continue;
-            default:
-                break;
-        }
-        // Every byte is a character the display shows (the control bytes its
-        // pictures), none of them one that markup forbids.
-        const int n = encodeUtf8(point, bytes);
-        out.append(bytes, static_cast<size_t>(n));
-    }
-}
-
 std::string yearChartSvg(const GameState& game, const YearBook& book, ChartSight sight) {
     const int houses = game.houseCount;
     const int height = kKeyTop + kKeyRowHeight * std::max(1, houses);

@@ -26,10 +26,6 @@ struct ChartSight {
 // The same as a file of its own: the XML declaration, then the chart.
 [[nodiscard]] std::string yearChartFile(const GameState& game, const YearBook& book);
 
-// Text of the game (code page 437) made UTF-8 and safe inside markup: <, >,
-// &, " and ' written as character references.
-void appendMarkupText(std::string& out, std::string_view cp437);
-
 // Where the end of a game leaves its chart: beside the state, as its record
 // of the years is ("game.state.chart.svg").
 [[nodiscard]] inline std::string yearChartPathFor(const std::string& gameState) {

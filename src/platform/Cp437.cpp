@@ -89,4 +89,34 @@ std::string utf8OfCp437(std::string_view text) {
     return out;
 }
 
+void appendMarkupText(std::string& out, std::string_view cp437) {
+    char bytes[4];
+    for (const char c : cp437) {
+        const char32_t point = cp437ToUnicode[static_cast<unsigned char>(c)];
+        switch (point) {
+            case U'<':
+                out += "&lt;";
+                continue;
+            case U'>':
+                out += "&gt;";
+                continue;
+            case U'&':
+                out += "&amp;";
+                continue;
+            case U'"':
+                out += "&quot;";
+                continue;
+            case U'\'':
+                out += "&#39;";
+                continue;
+            default:
+                break;
+        }
+        // Every byte is a character the display shows (the control bytes its
+        // pictures), none of them one that markup forbids.
+        const int n = encodeUtf8(point, bytes);
+        out.append(bytes, static_cast<size_t>(n));
+    }
+}
+
 }  // namespace seneschal

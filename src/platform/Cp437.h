@@ -26,5 +26,8 @@ int encodeUtf8(char32_t codePoint, char* out);
 
 // Text of code page 437 bytes (a house's name, a line of the chronicle) as UTF-8.
 [[nodiscard]] std::string utf8OfCp437(std::string_view text);
+// The same, safe inside markup (HTML, SVG): <, >, &, " and ' written as
+// character references.
+void appendMarkupText(std::string& out, std::string_view cp437);
 
 }  // namespace seneschal

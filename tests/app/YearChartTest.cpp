@@ -10,6 +10,7 @@
 #include "app/ChronicleHtml.h"
 #include "app/Programs.h"
 #include "app/YearChart.h"
+#include "platform/Cp437.h"
 #include "state/StateFile.h"
 #include "state/YearFields.h"
 

@@ -20,25 +20,6 @@ std::string cssColour(int colour) {
     return out;
 }
 
-void appendCharacter(std::string& html, uint8_t byte) {
-    const char32_t cp = cp437ToUnicode[byte];
-    switch (cp) {
-        case U'<':
-            html += "&lt;";
-            return;
-        case U'>':
-            html += "&gt;";
-            return;
-        case U'&':
-            html += "&amp;";
-            return;
-        default:
-            break;
-    }
-    char utf8[4];
-    html.append(utf8, static_cast<size_t>(encodeUtf8(cp, utf8)));
-}
-
 // The picture's shape is the terminal's in wide cells: each cell twice as wide
 // as a character, the frame one row high and two characters wide. The rows are
 // blocks of one height whose backgrounds fill them, so that no line shows
@@ -80,7 +61,8 @@ void appendRow(std::string& html, const TextDisplay& display, int page, int row,
             html += cursor ? "<i class=\"cursor\" style=\"color:" : "<i style=\"color:";
             html += cssColour(foreground) + "\">";
         }
-        appendCharacter(html, display.charAt(page, row, col));
+        const char byte = static_cast<char>(display.charAt(page, row, col));
+        appendMarkupText(html, std::string_view(&byte, 1));
         if (cursor) {
             html += "</i>";
             foreground = -1;
